@@ -1,0 +1,57 @@
+#include "format.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const FormatArg& take(const FormatArg* args, std::size_t count, std::size_t& next,
+                      FormatArg::Kind kind, char directive) {
+  if (next >= count || args[next].kind != kind)
+    throw std::invalid_argument(std::string("format: no fitting value for %") + directive);
+  return args[next++];
+}
+
+}  // namespace
+
+std::string format_text(const char* format, const FormatArg* args, std::size_t count) {
+  std::string out;
+  std::size_t next = 0;
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    ++p;
+    std::size_t width = 0;
+    while (*p >= '0' && *p <= '9') width = width * 10 + static_cast<std::size_t>(*p++ - '0');
+    std::string field;
+    switch (*p) {
+      case '%':
+        field = "%";
+        break;
+      case 'd':
+        field = std::to_string(take(args, count, next, FormatArg::integer, 'd').number);
+        break;
+      case 'c':
+        field = std::string(1, static_cast<char>(take(args, count, next, FormatArg::integer, 'c').number));
+        break;
+      case 's':
+        field = take(args, count, next, FormatArg::text, 's').chars;
+        break;
+      case 'f': {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%f",
+                      take(args, count, next, FormatArg::real, 'f').real_number);
+        field = digits;
+        break;
+      }
+      default:
+        throw std::invalid_argument(std::string("format: unknown directive in \"") + format + "\"");
+    }
+    if (field.size() < width) out.append(width - field.size(), ' ');
+    out += field;
+  }
+  if (next != count) throw std::invalid_argument("format: more values than directives");
+  return out;
+}
