@@ -12,7 +12,8 @@ def dialogue(jobs):
 
 
 def table(rows):
-    return HEADER + RULE + "".join(f"\n {b:>5} {s:>15} {e:>15} {w:>15}" for b, s, e, w in rows) + RULE
+    lines = "".join(f"\n {b:>5} {s:>15} {e:>15} {w:>15}" for b, s, e, w in rows)
+    return HEADER + RULE + lines + RULE
 
 
 def totals(waiting, turnaround, starting):
