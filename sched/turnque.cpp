@@ -107,7 +107,11 @@ int main() {
     } else {
       if (q == 0) i = 0;
       if (i >= n || Q[i].rem == 0) i++;
-      if (i > q) i = q == 0 ? next_turn(i, n, tt) : (i - 1) % q;
+      if (i > q && q == 0) {
+        i = next_turn(i, n, tt);  // the wrap below would divide by 0
+      } else if (i > q) {
+        i = (i - 1) % q;  // q + 2 wraps to 1 when q >= 2: position 0 can be passed over
+      }
     }
 
     if (i < n && Q[i].rem > 0) {
