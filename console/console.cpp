@@ -104,6 +104,7 @@ void gotoxy(int x, int y) {
 int getch() {
   Console& c = console();
   flush_output();
+  if (c.hooks.before_key) c.hooks.before_key();
   if (c.hooks.read_key) return c.hooks.read_key();
   if (terminal::input_is_terminal()) return terminal::read_key();
   c.input.skip_answer_line_end();

@@ -16,6 +16,7 @@ struct ConsoleHooks {
   bool text_replaces_output = false;                  // the window alone shows the text
   std::function<std::string()> read_answers;          // instead of standard input
   std::function<int()> read_key;                      // instead of the keyboard
+  std::function<void()> before_key;                   // just before a key wait
   std::function<void()> before_error;                 // before a bad-input message
 };
 

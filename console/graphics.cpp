@@ -1,0 +1,194 @@
+// graphics.cpp: the drawing operations of graphics.h. Each call is traced
+// (OSDEMO_TRACE), checked against the mode, and drawn on the canvas; the
+// chosen backend shows it. Console text in graphics mode is drawn too, in the
+// 80x25 cells of the text screen over the top 200 pixel rows.
+#include "graphics.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "console.h"
+#include "console_internal.h"
+#include "graphics_backend.h"
+#include "terminal.h"
+
+namespace {
+
+// Console text is white, or dark grey while the background is a light
+// colour, so the dialogue stays readable.
+int console_text_colour(int background) {
+  Rgb c = standard_colour(background);
+  return 299 * c.red + 587 * c.green + 114 * c.blue > 128000 ? 8 : 15;
+}
+
+class ConsoleText : public ScreenListener {
+ public:
+  explicit ConsoleText(Canvas& canvas) : canvas_(canvas) {}
+  void cell_written(int column, int row, char c) override {
+    canvas_.console_cell(column, row, c, console_text_colour(canvas_.background()));
+  }
+  void scrolled_up() override { canvas_.scroll_cells_up(console_screen().rows()); }
+  void cleared() override { canvas_.clear(); }
+
+ private:
+  Canvas& canvas_;
+};
+
+struct Graphics {
+  Canvas canvas;
+  ConsoleText console_text{canvas};
+  std::unique_ptr<ScreenBackend> backend;  // set while graphics mode is on
+  int colour = 15, fill_pattern = 1, fill_colour = 15;
+  std::FILE* trace = nullptr;
+  bool trace_checked = false;
+};
+
+Graphics& graphics() {
+  static Graphics& instance = *new Graphics;  // never destroyed: the exit still needs it
+  return instance;
+}
+
+// One line per call, written at once so that it survives any ending.
+void trace(const char* call, std::initializer_list<int> numbers = {}, const char* text = nullptr) {
+  Graphics& g = graphics();
+  if (!g.trace_checked) {
+    g.trace_checked = true;
+    if (const char* path = std::getenv("OSDEMO_TRACE")) {
+      g.trace = std::fopen(path, "w");
+      if (!g.trace) bad_input("cannot write the trace to %s: %s", path, std::strerror(errno));
+    }
+  }
+  if (!g.trace) return;
+  std::string line = call;
+  if (numbers.size() || text) {
+    const char* separator = "(";
+    for (int number : numbers) {
+      line += separator + std::to_string(number);
+      separator = ", ";
+    }
+    if (text) line += std::string(separator) + text;
+    line += ")";
+  }
+  std::fprintf(g.trace, "%s\n", line.c_str());
+  std::fflush(g.trace);
+}
+
+// The stop of a drawing or colour call made while graphics mode is off.
+void require_graphics() {
+  if (graphics().backend) return;
+  flush_output();
+  static const char stop[] = "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
+  terminal::write_all(STDOUT_FILENO, stop, sizeof stop - 1);
+  std::exit(255);
+}
+
+void leave_graphics_mode() {
+  Graphics& g = graphics();
+  if (!g.backend) return;
+  std::unique_ptr<ScreenBackend> backend = std::move(g.backend);
+  console_screen().set_listener(nullptr);
+  ConsoleHooks& hooks = console_hooks();
+  hooks.show_text = nullptr;
+  hooks.text_replaces_output = false;
+  hooks.read_answers = nullptr;
+  hooks.read_key = nullptr;
+  backend->finish();
+}
+
+}  // namespace
+
+void initgraph(int& driver, int& mode, const char*) {
+  Graphics& g = graphics();
+  trace("initgraph");
+  leave_graphics_mode();
+  g.backend = choose_backend(g.canvas);
+  if (!g.backend) {
+    driver = -2;  // no graphics: the dialogue stays in text mode
+    return;
+  }
+  driver = 9;
+  mode = 2;
+  g.canvas.clear();
+  g.canvas.set_background(0);
+  g.colour = 15;
+  g.fill_pattern = 1;
+  g.fill_colour = 15;
+  console_screen().set_listener(&g.console_text);
+  ConsoleHooks& hooks = console_hooks();
+  // Left set for good: both do nothing once graphics mode is off.
+  hooks.before_error = leave_graphics_mode;
+  hooks.before_key = [] {
+    if (graphics().backend) graphics().backend->key_wait();
+  };
+  g.backend->start(hooks);
+  static bool registered = false;
+  if (!registered) registered = std::atexit(leave_graphics_mode) == 0;
+}
+
+void closegraph() {
+  trace("closegraph");
+  leave_graphics_mode();
+}
+
+void cleardevice() {
+  trace("cleardevice");
+  require_graphics();
+  graphics().canvas.clear();
+}
+
+void setbkcolor(int colour) {
+  trace("setbkcolor", {colour});
+  require_graphics();
+  graphics().canvas.set_background(colour);
+}
+
+void setcolor(int colour) {
+  trace("setcolor", {colour});
+  require_graphics();
+  graphics().colour = colour;
+}
+
+void setfillstyle(int pattern, int colour) {
+  trace("setfillstyle", {pattern, colour});
+  require_graphics();
+  graphics().fill_pattern = pattern;
+  graphics().fill_colour = colour;
+}
+
+void bar(int left, int top, int right, int bottom) {
+  trace("bar", {left, top, right, bottom});
+  require_graphics();
+  Graphics& g = graphics();
+  g.canvas.bar(left, top, right, bottom, g.fill_pattern == 0 ? 0 : g.fill_colour);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+  trace("rectangle", {left, top, right, bottom});
+  require_graphics();
+  graphics().canvas.rectangle(left, top, right, bottom, graphics().colour);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  trace("line", {x1, y1, x2, y2});
+  require_graphics();
+  graphics().canvas.line(x1, y1, x2, y2, graphics().colour);
+}
+
+void circle(int x, int y, int radius) {
+  trace("circle", {x, y, radius});
+  require_graphics();
+  graphics().canvas.circle(x, y, radius, graphics().colour);
+}
+
+void outtextxy(int x, int y, const char* text) {
+  trace("outtextxy", {x, y}, text);
+  require_graphics();
+  graphics().canvas.text(x, y, text, graphics().colour);
+}
