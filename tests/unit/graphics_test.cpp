@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "graphics_canvas.h"
+#include "graphics_font.h"
+
+namespace {
+
+using Points = std::set<std::pair<int, int>>;
+
+// Every pixel that is not background, as (x, y).
+Points drawn(const Canvas& canvas) {
+  Points points;
+  for (int y = 0; y < Canvas::height; y++)
+    for (int x = 0; x < Canvas::width; x++)
+      if (canvas.pixel(x, y) != 0) points.insert({x, y});
+  return points;
+}
+
+struct LineCase {
+  int x1, y1, x2, y2;
+  Points expected;
+};
+
+class Lines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, DrawExactlyTheirPixels) {
+  const LineCase& c = GetParam();
+  Canvas canvas;
+  canvas.line(c.x1, c.y1, c.x2, c.y2, 15);
+  EXPECT_EQ(drawn(canvas), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, Lines,
+    testing::Values(LineCase{3, 5, 7, 5, {{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}}},
+                    LineCase{7, 5, 3, 5, {{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}}},
+                    LineCase{2, 1, 2, 4, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
+                    LineCase{0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+                    LineCase{9, 9, 9, 9, {{9, 9}}},
+                    // Off the top-left corner: only the part on the screen.
+                    LineCase{-3, -3, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},
+                    LineCase{637, 10, 645, 10, {{637, 10}, {638, 10}, {639, 10}}}));
+
+TEST(Canvas, BarFillsItsCornersInclusive) {
+  for (auto [left, top, right, bottom] : {std::array{10, 20, 12, 21}, std::array{12, 21, 10, 20}}) {
+    Canvas canvas;
+    canvas.bar(left, top, right, bottom, 2);
+    EXPECT_EQ(drawn(canvas), (Points{{10, 20}, {11, 20}, {12, 20}, {10, 21}, {11, 21}, {12, 21}}));
+    EXPECT_EQ(canvas.pixel(10, 20), 2);
+  }
+}
+
+TEST(Canvas, RectangleIsTheOutlineOnly) {
+  Canvas canvas;
+  canvas.rectangle(1, 1, 3, 3, 15);
+  EXPECT_EQ(drawn(canvas),
+            (Points{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST(Canvas, ShapesOffTheEdgesAreClipped) {
+  Canvas canvas;
+  canvas.bar(-100, -100, 1000, 1000, 4);
+  EXPECT_EQ(drawn(canvas).size(), static_cast<std::size_t>(Canvas::width * Canvas::height));
+
+  Canvas corner;
+  corner.circle(639, 479, 7, 15);
+  Points points = drawn(corner);
+  EXPECT_TRUE(points.count({632, 479}));
+  EXPECT_TRUE(points.count({639, 472}));
+  for (auto [x, y] : points) EXPECT_TRUE(x >= 632 && y >= 472) << x << "," << y;
+}
+
+TEST(Canvas, CircleOfRadiusSevenIsSymmetricInAllOctants) {
+  Canvas canvas;
+  canvas.circle(100, 100, 7, 15);
+  Points points = drawn(canvas);
+  for (auto [x, y] : points) {
+    int dx = x - 100, dy = y - 100;
+    for (auto [mx, my] : {std::pair{-dx, dy}, {dx, -dy}, {dy, dx}, {-dy, -dx}})
+      EXPECT_TRUE(points.count({100 + mx, 100 + my})) << dx << "," << dy;
+    double distance = std::hypot(dx, dy);
+    EXPECT_GT(distance, 6.5);
+    EXPECT_LT(distance, 7.5);
+  }
+  for (auto [x, y] : {std::pair{107, 100}, {93, 100}, {100, 107}, {100, 93}})
+    EXPECT_TRUE(points.count({x, y}));
+  EXPECT_FALSE(points.count({100, 100}));
+  // A closed ring: every row it crosses has a pixel on each side of the centre.
+  for (int y = 93; y <= 107; y++) {
+    bool left = false, right = false;
+    for (auto [px, py] : points)
+      if (py == y) (px <= 100 ? left : right) = true;
+    EXPECT_TRUE(left && right) << y;
+  }
+}
+
+TEST(Canvas, TextSetsOnlyTheLettersPixels) {
+  Canvas canvas;
+  canvas.bar(0, 0, 100, 100, 4);
+  canvas.text(10, 20, "Ab", 15);
+  int lit = 0;
+  for (int y = 0; y <= 100; y++)
+    for (int x = 0; x <= 100; x++) {
+      int column = x - 10, row = y - 20;
+      bool on_letter = false;
+      if (row >= 0 && row < 8 && column >= 0 && column < 16) {
+        const std::uint8_t* rows = glyph(column < 8 ? 'A' : 'b');
+        on_letter = rows[row] & (0x80 >> (column % 8));
+      }
+      EXPECT_EQ(canvas.pixel(x, y), on_letter ? 15 : 4) << x << "," << y;
+      lit += on_letter;
+    }
+  EXPECT_GT(lit, 20);
+}
+
+TEST(Font, EveryPrintableLetterButTheSpaceHasPixels) {
+  for (char c = ' '; c <= '~'; c++) {
+    const std::uint8_t* rows = glyph(c);
+    ASSERT_NE(rows, nullptr) << c;
+    int bits = 0;
+    for (int row = 0; row < 8; row++) bits |= rows[row];
+    EXPECT_EQ(bits != 0, c != ' ') << c;
+    EXPECT_EQ(bits & 0x81, 0) << c;  // a blank column on each side keeps letters apart
+  }
+  EXPECT_EQ(glyph('\t'), nullptr);
+  EXPECT_EQ(glyph('\x7f'), nullptr);
+}
+
+TEST(Canvas, BackgroundColourShowsOnEveryBackgroundPixel) {
+  Canvas canvas;
+  canvas.circle(50, 50, 10, 15);
+  canvas.bar(0, 0, 5, 5, 14);
+  canvas.set_background(3);
+  for (int y = 0; y < Canvas::height; y++)
+    for (int x = 0; x < Canvas::width; x++) {
+      int index = canvas.pixel(x, y);
+      Rgb expected = index == 0 ? Rgb{0x00, 0xAA, 0xAA} : standard_colour(index);
+      ASSERT_EQ(canvas.shown(index), expected) << x << "," << y;
+    }
+  EXPECT_EQ(canvas.shown(canvas.pixel(0, 0)), (Rgb{0xFF, 0xFF, 0x55}));
+  EXPECT_EQ(canvas.shown(canvas.pixel(200, 200)), (Rgb{0x00, 0xAA, 0xAA}));
+}
+
+TEST(Canvas, ConsoleCellReplacesWhatWasInIt) {
+  Canvas canvas;
+  canvas.bar(0, 0, 639, 479, 4);
+  canvas.console_cell(2, 1, 'x', 15);
+  for (int y = 8; y < 16; y++)
+    for (int x = 16; x < 24; x++) {
+      bool on_letter = glyph('x')[y - 8] & (0x80 >> (x - 16));
+      EXPECT_EQ(canvas.pixel(x, y), on_letter ? 15 : 0) << x << "," << y;
+    }
+  EXPECT_EQ(canvas.pixel(15, 8), 4);
+  EXPECT_EQ(canvas.pixel(24, 15), 4);
+}
+
+TEST(Canvas, ScrollingMovesTheTextRowsUpAndClearsTheLast) {
+  Canvas canvas;
+  canvas.bar(0, 8, 639, 15, 2);     // second row of cells
+  canvas.bar(0, 192, 639, 199, 5);  // last of 25 rows
+  canvas.bar(0, 200, 639, 479, 6);  // below the text rows: untouched
+  canvas.scroll_cells_up(25);
+  EXPECT_EQ(canvas.pixel(0, 0), 2);
+  EXPECT_EQ(canvas.pixel(0, 8), 0);
+  EXPECT_EQ(canvas.pixel(639, 184), 5);
+  EXPECT_EQ(canvas.pixel(639, 192), 0);
+  EXPECT_EQ(canvas.pixel(0, 200), 6);
+}
+
+}  // namespace
