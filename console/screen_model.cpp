@@ -15,6 +15,8 @@ void ScreenModel::new_line() {
 }
 
 void ScreenModel::put(char c) {
+  bool wrap_now = wrap_pending_;
+  wrap_pending_ = false;
   switch (c) {
     case '\n':
       new_line();
@@ -26,15 +28,21 @@ void ScreenModel::put(char c) {
       if (column_ > 0) --column_;
       return;
     case '\a':
+      wrap_pending_ = wrap_now;
       return;
     case '\t':
+      if (wrap_now) new_line();
       column_ = (column_ / 8 + 1) * 8;
       if (column_ >= columns_) new_line();
       return;
     default:
+      if (wrap_now) new_line();
       cells_[row_][column_] = c;
       if (listener_) listener_->cell_written(column_, row_, c);
-      if (++column_ == columns_) new_line();
+      // As on a terminal, the wrap waits for the next character, so a full
+      // line followed by a line feed leaves no empty row.
+      if (column_ + 1 == columns_) wrap_pending_ = true;
+      else ++column_;
   }
 }
 
@@ -46,12 +54,14 @@ bool ScreenModel::move_to(int x, int y) {
   if (x < 1 || x > columns_ || y < 1 || y > rows_) return false;
   column_ = x - 1;
   row_ = y - 1;
+  wrap_pending_ = false;
   return true;
 }
 
 void ScreenModel::clear() {
   for (auto& line : cells_) line.assign(columns_, ' ');
   column_ = row_ = 0;
+  wrap_pending_ = false;
   if (listener_) listener_->cleared();
 }
 

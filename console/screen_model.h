@@ -1,7 +1,8 @@
 // screen_model.h: where text lands on the 80-column screen.
 //
 // The model decides what every character and cursor move means: tab stops
-// every 8 columns, a line that reaches the last column wraps, a line feed on
+// every 8 columns, a line that reaches the last column wraps at the next
+// character (as a terminal does), a line feed on
 // the last row scrolls, a position off the screen is ignored. The terminal and
 // the plain-text output both follow it, and so does the graphics screen.
 #pragma once
@@ -39,6 +40,7 @@ class ScreenModel {
 
   int columns_, rows_;
   int column_ = 0, row_ = 0;
+  bool wrap_pending_ = false;  // the last column was just written
   std::vector<std::string> cells_;
   ScreenListener* listener_ = nullptr;
 };

@@ -22,14 +22,25 @@ TEST(ScreenModel, LineFeedGoesToColumnOneOfTheNextRow) {
   EXPECT_EQ(screen.row_text(2), "d");
 }
 
-TEST(ScreenModel, TheEightiethColumnWraps) {
+TEST(ScreenModel, TheEightiethColumnWrapsAtTheNextCharacter) {
   ScreenModel screen;
   screen.put(std::string(80, 'x'));
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 80);
+  screen.put("y");
   EXPECT_EQ(screen.row(), 2);
-  EXPECT_EQ(screen.column(), 1);
-  screen.put(std::string(76, 'y') + "\t");
+  EXPECT_EQ(screen.column(), 2);
+  EXPECT_EQ(screen.row_text(2), "y");
+  screen.put(std::string(75, 'y') + "\t");
   EXPECT_EQ(screen.row(), 3);
   EXPECT_EQ(screen.column(), 1);
+}
+
+TEST(ScreenModel, AFullLineAndALineFeedLeaveNoEmptyRow) {
+  ScreenModel screen;
+  screen.put(std::string(80, 'x') + "\nz");
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.row_text(2), "z");
 }
 
 TEST(ScreenModel, LineFeedOnTheLastRowScrolls) {
