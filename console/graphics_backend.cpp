@@ -3,7 +3,7 @@
 //   window     a window on the desktop
 //   png:PATH   no window; the screen written to PATH as a PNG
 //   none       graphics cannot start
-//   unset      window when a display is reachable and the window backend was
+//   unset      (or empty) window when a display is reachable and the window backend was
 //              built, otherwise graphics cannot start
 #include "graphics_backend.h"
 
@@ -22,16 +22,21 @@ void print_error_line(const std::string& message) {
   terminal::write_all(STDERR_FILENO, line.data(), line.size());
 }
 
+bool is_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 // Decided here: the window library would fall back to an invisible screen.
 bool display_reachable() {
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
 }
 
 std::unique_ptr<ScreenBackend> open_window(const Canvas& canvas, bool asked_for) {
 #ifdef OSDEMO_WINDOW
   std::string error;
   if (!asked_for && !display_reachable()) return nullptr;
-  if (!display_reachable() && !std::getenv("SDL_VIDEODRIVER"))
+  if (!display_reachable() && !is_set("SDL_VIDEODRIVER"))
     error = "no display is reachable (DISPLAY and WAYLAND_DISPLAY are unset)";
   else if (auto window = make_window_backend(canvas, error))
     return window;
@@ -48,9 +53,8 @@ std::unique_ptr<ScreenBackend> open_window(const Canvas& canvas, bool asked_for)
 }  // namespace
 
 std::unique_ptr<ScreenBackend> choose_backend(const Canvas& canvas) {
-  const char* choice = std::getenv("OSDEMO_SCREEN");
-  if (!choice) return open_window(canvas, false);
-  std::string screen = choice;
+  if (!is_set("OSDEMO_SCREEN")) return open_window(canvas, false);
+  std::string screen = std::getenv("OSDEMO_SCREEN");
   if (screen == "window") return open_window(canvas, true);
   if (screen == "none") return nullptr;
   if (screen.starts_with("png:") && screen.size() > 4)
