@@ -1,0 +1,91 @@
+"""The window backend for real, on a virtual X display (xvfb-run)."""
+import shutil
+import subprocess
+
+import pytest
+
+from drawing import read_image, run_drawn
+from harness import program
+
+XVFB_RUN = shutil.which("xvfb-run")
+pytestmark = pytest.mark.skipif(XVFB_RUN is None,
+                                reason="xvfb-run is not installed (Debian package xvfb)")
+
+ANSWERS = "3\nabc\nxyz\npq\n"
+SCALE = 2  # the largest whole factor of 640x480 that fits the 1400x1000 display
+
+# Starts flatcat in a window, waits until its diagram is drawn, takes a
+# screenshot, presses a key in the window and reports flatcat's status.
+DRIVER = r"""
+set -u
+start_flatcat
+id=$(xdotool search --sync --name '^flatcat$' | head -1)
+xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p' > geometry
+type_answers
+for i in $(seq 100); do grep -q 'circle(245, 260, 7)' trace 2>/dev/null && break; sleep 0.1; done
+sleep 0.5
+import -window "$id" shot.png
+xdotool windowfocus --sync "$id" key q
+wait $pid
+echo $? > status
+"""
+
+PIPED = r"""
+start_flatcat() { "$FLATCAT" < answers > stdout 2> stderr & pid=$!; }
+type_answers() { :; }
+"""
+
+# Standard input a terminal: the answers are typed in the window, one typing
+# mistake mended with Backspace.
+TYPED = r"""
+start_flatcat() {
+  mkfifo keep  # held open below: the terminal's input never ends, and nothing comes from it
+  script -qfec '"$FLATCAT" 2> stderr' /dev/null < keep > stdout & pid=$!
+  exec 3> keep
+}
+type_answers() {
+  xdotool windowfocus --sync "$id"
+  for keys in "type 3" "key Return" "type abx" "key BackSpace" "type c" "key Return" \
+              "type xyz" "key Return" "type pq" "key Return"; do
+    xdotool $keys
+    sleep 0.1
+  done
+}
+"""
+
+
+def run_in_window(tmp_path, functions):
+    tmp_path.mkdir()
+    (tmp_path / "answers").write_text(ANSWERS)
+    (tmp_path / "driver.sh").write_text(functions + DRIVER)
+    env = {"PATH": "/usr/bin:/bin", "FLATCAT": program("flatcat"), "OSDEMO_SCREEN": "window",
+           "OSDEMO_TRACE": str(tmp_path / "trace"), "HOME": str(tmp_path)}
+    subprocess.run([XVFB_RUN, "-a", "-s", "-screen 0 1400x1000x24 -nolisten tcp",
+                    "bash", "driver.sh"], cwd=tmp_path, env=env, timeout=60, check=True)
+    return tmp_path
+
+
+def test_piped_answers_are_echoed_and_the_diagram_matches_the_png(tmp_path):
+    window = run_in_window(tmp_path / "window", PIPED)
+    assert (window / "status").read_text().strip() == "0"  # the key in the window ended it
+    assert (window / "stderr").read_text() == ""
+    assert (window / "stdout").read_text() == ""  # the dialogue went to the window alone
+    assert (window / "geometry").read_text().strip() == f"{640 * SCALE}x{480 * SCALE}"
+
+    shot = read_image(window / "shot.png")
+    (tmp_path / "png").mkdir()
+    expected = run_drawn("flatcat", ANSWERS, tmp_path / "png").image.scaled(SCALE)
+    # The diagram, below the 25 rows of console text, pixel for pixel.
+    top = 200 * SCALE
+    assert shot.rgb[3 * top * shot.width:] == expected.rgb[3 * top * expected.width:]
+    # The dialogue with its echoed answers: five rows of text, the first empty.
+    rows = [shot.colours_in(0, 16 * row, 639, 16 * row + 15) for row in range(7)]
+    assert [len(colours) > 1 for colours in rows] == [False, True, True, True, True, False, False]
+
+
+def test_typed_answers_with_backspace_show_as_the_piped_ones(tmp_path):
+    typed = run_in_window(tmp_path / "typed", TYPED)
+    piped = run_in_window(tmp_path / "piped", PIPED)
+    assert (typed / "status").read_text().strip() == "0"
+    assert (typed / "trace").read_text() == (piped / "trace").read_text()
+    assert read_image(typed / "shot.png") == read_image(piped / "shot.png")
