@@ -1,0 +1,66 @@
+// textfile.h: text files as the old PC's text mode kept them.
+//
+// Reading drops every carriage return and ends at the first byte 26 (Ctrl-Z);
+// writing turns each line feed into carriage return + line feed. Every byte
+// 0..255 is data. Files move in 64 KiB blocks, never a system call per byte,
+// and every error is kept: a read or write that failed makes close_text fail
+// with errno saying why, so a program never reports a failure as success.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+#include <string>
+
+struct TextFile {
+  unsigned char* next;  // reading: the next character; writing: the next free place
+  unsigned char* end;   // reading: past the last character; writing: past the last free place
+  // The rest belongs to textfile.cpp.
+  int fd = -1;
+  bool writing = false;
+  bool created = false;  // this stream made the file, so a failed copy removes it again
+  bool ended = false;    // reading: the end of the file or a Ctrl-Z has been seen
+  int error = 0;         // the first errno of a failed read or write; 0 while all is well
+  std::string name;
+  unsigned char* buffer = nullptr;  // reading: the block read; writing: the bytes to go
+};
+
+// Mode "r" reads; "w" creates or empties and writes, and a write to a pipe
+// nobody reads is an error (EPIPE), not the end of the program. Null on
+// failure, errno saying why; a directory cannot be opened.
+TextFile* open_text(const char* name, const char* mode);
+
+// Writes out what is buffered and closes. False when this or any earlier read
+// or write of the stream failed, errno saying why; a file the stream created
+// is then removed, so a failed copy leaves nothing behind.
+bool close_text(TextFile* file);
+
+// The slow halves of text_getc and text_putc.
+int text_refill(TextFile* file);
+bool text_put_slow(int ch, TextFile* file);
+
+// The next character, 0..255, or EOF at the end (or after a read error).
+inline int text_getc(TextFile* file) {
+  return file->next < file->end ? *file->next++ : text_refill(file);
+}
+
+// Writes one character; false once a write has failed.
+inline bool text_putc(int ch, TextFile* file) {
+  if (ch == '\n' || file->next >= file->end) return text_put_slow(ch, file);
+  *file->next++ = static_cast<unsigned char>(ch);
+  return true;
+}
+
+// Block-wise forms of the two, for long files: the next characters, at most
+// "most" of them (empty at the end), and a run of characters written at once
+// (false once a write has failed).
+std::span<const unsigned char> text_block(TextFile* file, std::size_t most = 65536);
+bool text_write(TextFile* file, std::span<const unsigned char> block);
+
+// Whether "name" is the file "file" reads: the same device and inode, so a
+// hard link or a symbolic link to it counts too.
+bool same_file(const TextFile* file, const char* name);
+
+// Reports "program: NAME: the system's reason" (from errno) on standard error
+// and ends the program with status 1.
+[[noreturn]] void file_failed(const char* name);

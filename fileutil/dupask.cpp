@@ -1,0 +1,38 @@
+// dupask: asks for a source and a destination file and copies the source,
+// writing every character twice. Both files are in text mode: carriage
+// returns in the source are dropped, a Ctrl-Z ends it, and every line feed
+// written becomes carriage return + line feed, so a line end becomes two.
+#include "console.h"
+#include "textfile.h"
+
+int main() {
+  char file[60], file2[60];
+
+  clrscr();
+  print("enter the source file name : ");
+  read_word(file, sizeof file, "the source file name");
+  print("enter the destination file name : ");
+  read_word(file2, sizeof file2, "the destination file name");
+
+  TextFile* f = open_text(file, "r");
+  if (f == nullptr) file_failed(file);
+  // Opening the source for writing would empty it before a byte is copied.
+  if (same_file(f, file2)) bad_input("%s and %s are the same file", file, file2);
+  TextFile* f2 = open_text(file2, "w");
+  if (f2 == nullptr) file_failed(file2);
+
+  // The characters come a block at a time; each goes into "twice" twice.
+  unsigned char twice[2 * 32768];
+  for (auto block = text_block(f, 32768); !block.empty(); block = text_block(f, 32768)) {
+    std::size_t count = 0;
+    for (unsigned char ch : block) {
+      unsigned char res = ch;
+      twice[count++] = ch;
+      twice[count++] = res;
+    }
+    if (!text_write(f2, {twice, count})) break;  // the close reports the error
+  }
+  if (!close_text(f)) file_failed(file);
+  if (!close_text(f2)) file_failed(file2);
+  getch();
+}
