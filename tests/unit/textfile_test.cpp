@@ -1,0 +1,267 @@
+#include "textfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "terminal.h"
+
+namespace {
+
+std::string directory() {
+  static std::string made = [] {
+    std::string pattern = ::testing::TempDir() + "textfile_XXXXXX";
+    return std::string(mkdtemp(pattern.data())) + "/";
+  }();
+  return made;
+}
+
+std::string path(const std::string& name) {
+  return directory() + name;
+}
+
+void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string& name) {
+  return access(name.c_str(), F_OK) == 0;
+}
+
+// What a text-mode read yields and a text-mode write stores, byte by byte.
+std::string as_read(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == 26) break;
+    if (c != '\r') text += c;
+  }
+  return text;
+}
+
+std::string as_written(const std::string& text) {
+  std::string bytes;
+  for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return bytes;
+}
+
+// Bytes in which carriage returns and line feeds come singly, in pairs and in runs.
+std::string random_bytes(std::size_t size, unsigned seed, bool with_ctrl_z) {
+  std::mt19937 random(seed);
+  const char pick[] = {'\r', '\n', ' ', 'a', 'Z', '\xff', '\0', '\r', '\n', 'q'};
+  std::string bytes;
+  while (bytes.size() < size) {
+    unsigned roll = random() % 100;
+    if (roll < 70)
+      bytes += std::string(random() % 40, 'x');
+    else
+      bytes += pick[random() % sizeof pick];
+  }
+  bytes.resize(size);
+  if (!with_ctrl_z)
+    for (char& c : bytes)
+      if (c == 26) c = 'y';
+  return bytes;
+}
+
+std::string read_with_getc(const std::string& name) {
+  TextFile* file = open_text(name.c_str(), "r");
+  EXPECT_NE(file, nullptr);
+  std::string text;
+  for (int ch; (ch = text_getc(file)) != EOF;) text += static_cast<char>(ch);
+  EXPECT_TRUE(close_text(file));
+  return text;
+}
+
+std::string read_with_blocks(const std::string& name, std::size_t most) {
+  TextFile* file = open_text(name.c_str(), "r");
+  EXPECT_NE(file, nullptr);
+  std::string text;
+  for (auto block = text_block(file, most); !block.empty(); block = text_block(file, most)) {
+    EXPECT_LE(block.size(), most);
+    text.append(block.begin(), block.end());
+  }
+  EXPECT_TRUE(close_text(file));
+  return text;
+}
+
+}  // namespace
+
+TEST(TextFile, ReadingDropsReturnsAndEndsAtCtrlZ) {
+  struct Case {
+    std::string bytes, text;
+  } cases[] = {
+      {"", ""},
+      {"ab\r\nc", "ab\nc"},
+      {"x\ny\rz\x1aqq", "x\nyz"},
+      {"\x1a"
+       "abc",
+       ""},
+      {"ab\xff"
+       "cd\r\n",
+       "ab\xff"
+       "cd\n"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r", ""},
+      {"0123456789abcde\r0123456789abcdef\r\n\r\n0123456789\r",
+       "0123456789abcde0123456789abcdef\n\n0123456789"},
+  };
+  for (const auto& c : cases) {
+    write_file(path("in.txt"), c.bytes);
+    EXPECT_EQ(read_with_getc(path("in.txt")), c.text) << c.bytes;
+    EXPECT_EQ(read_with_blocks(path("in.txt"), 65536), c.text) << c.bytes;
+  }
+}
+
+TEST(TextFile, LongFilesReadLikeTheByteWiseRule) {
+  for (unsigned seed = 1; seed <= 6; seed++) {
+    std::string bytes = random_bytes(70000 + seed * 12345, seed, seed % 2 == 0);
+    write_file(path("long.txt"), bytes);
+    EXPECT_EQ(read_with_getc(path("long.txt")), as_read(bytes)) << seed;
+    EXPECT_EQ(read_with_blocks(path("long.txt"), 1 + seed * 5000), as_read(bytes)) << seed;
+  }
+}
+
+TEST(TextFile, WritingWidensLineFeeds) {
+  for (unsigned seed = 1; seed <= 6; seed++) {
+    std::string text = as_read(random_bytes(1000 + seed * 90000, seed, false));
+    TextFile* file = open_text(path("out.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    // Blocks of many sizes, with single characters between them.
+    std::size_t at = 0, size = seed;
+    while (at < text.size()) {
+      std::size_t count = std::min(size, text.size() - at);
+      auto* data = reinterpret_cast<const unsigned char*>(text.data() + at);
+      EXPECT_TRUE(text_write(file, {data, count}));
+      at += count;
+      if (at < text.size()) {
+        EXPECT_TRUE(text_putc(static_cast<unsigned char>(text[at++]), file));
+      }
+      size = size * 3 % 70001 + 1;
+    }
+    EXPECT_TRUE(close_text(file));
+    EXPECT_EQ(read_file(path("out.txt")), as_written(text)) << seed;
+  }
+}
+
+TEST(TextFile, WriteModeEmptiesAnExistingFile) {
+  write_file(path("old.txt"), "old content\r\n");
+  TextFile* file = open_text(path("old.txt").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(text_putc('\n', file));
+  EXPECT_TRUE(close_text(file));
+  EXPECT_EQ(read_file(path("old.txt")), "\r\n");
+}
+
+TEST(TextFile, OpeningFailuresKeepTheReason) {
+  struct Case {
+    std::string name, mode;
+    int error;
+  } cases[] = {{path("missing.txt"), "r", ENOENT},
+               {directory(), "r", EISDIR},
+               {path("no/such/dir.txt"), "w", ENOENT},
+               {path("in.txt"), "a", EINVAL}};
+  write_file(path("in.txt"), "x");
+  for (const auto& c : cases) {
+    errno = 0;
+    EXPECT_EQ(open_text(c.name.c_str(), c.mode.c_str()), nullptr) << c.name;
+    EXPECT_EQ(errno, c.error) << c.name;
+  }
+  EXPECT_FALSE(exists(path("no")));
+}
+
+TEST(TextFile, SameFileSeesLinks) {
+  write_file(path("source.txt"), "abc");
+  write_file(path("other.txt"), "abc");
+  unlink(path("hard.txt").c_str());
+  unlink(path("soft.txt").c_str());
+  ASSERT_EQ(link(path("source.txt").c_str(), path("hard.txt").c_str()), 0);
+  ASSERT_EQ(symlink(path("source.txt").c_str(), path("soft.txt").c_str()), 0);
+  TextFile* file = open_text(path("source.txt").c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(same_file(file, path("source.txt").c_str()));
+  EXPECT_TRUE(same_file(file, path("hard.txt").c_str()));
+  EXPECT_TRUE(same_file(file, path("soft.txt").c_str()));
+  EXPECT_FALSE(same_file(file, path("other.txt").c_str()));
+  EXPECT_FALSE(same_file(file, path("missing.txt").c_str()));
+  EXPECT_TRUE(close_text(file));
+}
+
+namespace {
+int writes = 0;
+ssize_t disk_full_after_one(int fd, const void* data, std::size_t size) {
+  if (++writes > 1) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+int reads = 0;
+ssize_t interrupted_then_failing(int fd, void* data, std::size_t size) {
+  if (++reads == 1) {
+    errno = EINTR;
+    return -1;
+  }
+  if (reads == 2) return ::read(fd, data, size < 3 ? size : 3);
+  errno = EIO;
+  return -1;
+}
+}  // namespace
+
+TEST(TextFile, FailedWriteFailsTheCloseAndRemovesAFileItCreated) {
+  for (bool existed : {false, true}) {
+    unlink(path("full.txt").c_str());
+    if (existed) write_file(path("full.txt"), "old");
+    SystemCalls saved = system_calls;
+    system_calls.write = disk_full_after_one;
+    writes = 0;
+    TextFile* file = open_text(path("full.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::string text(3 << 20, 'x');  // more than one buffer's worth
+    auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    EXPECT_FALSE(text_write(file, {data, text.size()}));
+    EXPECT_FALSE(text_putc('y', file));
+    EXPECT_FALSE(text_write(file, {data, 10}));
+    errno = 0;
+    EXPECT_FALSE(close_text(file));
+    EXPECT_EQ(errno, ENOSPC);
+    system_calls = saved;
+    EXPECT_EQ(exists(path("full.txt")), existed);
+  }
+}
+
+TEST(TextFile, FailedReadEndsTheTextAndFailsTheClose) {
+  write_file(path("in.txt"), "abcdef");
+  SystemCalls saved = system_calls;
+  system_calls.read = interrupted_then_failing;
+  reads = 0;
+  TextFile* file = open_text(path("in.txt").c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::string text;
+  for (int ch; (ch = text_getc(file)) != EOF;) text += static_cast<char>(ch);
+  EXPECT_EQ(text, "abc");  // the interrupted read was retried; the failing one ended it
+  EXPECT_EQ(text_getc(file), EOF);
+  errno = 0;
+  EXPECT_FALSE(close_text(file));
+  EXPECT_EQ(errno, EIO);
+  system_calls = saved;
+}
+
+TEST(TextFile, FullDeviceIsReportedAtTheLatestOnClose) {
+  TextFile* file = open_text("/dev/full", "w");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(text_putc('a', file));  // buffered: nothing has failed yet
+  errno = 0;
+  EXPECT_FALSE(close_text(file));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_TRUE(exists("/dev/full"));
+}
