@@ -52,9 +52,11 @@ class WindowBackend : public ScreenBackend {
     present();
   }
 
+  // The window goes; the window library stays loaded until the program
+  // ends, which frees all it holds.
   void finish() override {
     SDL_DestroyWindow(window_);
-    SDL_Quit();
+    SDL_PumpEvents();
   }
 
  private:

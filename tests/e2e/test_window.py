@@ -1,6 +1,7 @@
 """The window backend for real, on a virtual X display (xvfb-run)."""
 import shutil
 import subprocess
+from pathlib import Path
 
 import pytest
 
@@ -59,7 +60,10 @@ def run_in_window(tmp_path, functions):
     (tmp_path / "answers").write_text(ANSWERS)
     (tmp_path / "driver.sh").write_text(functions + DRIVER)
     env = {"PATH": "/usr/bin:/bin", "FLATCAT": program("flatcat"), "OSDEMO_SCREEN": "window",
-           "OSDEMO_TRACE": str(tmp_path / "trace"), "HOME": str(tmp_path)}
+           "OSDEMO_TRACE": str(tmp_path / "trace"), "HOME": str(tmp_path),
+           # Sanitizer builds: leaks inside the system's libraries are not ours.
+           "LSAN_OPTIONS": f"suppressions={Path(__file__).with_name('window_leaks.supp')}"
+                           ":print_suppressions=0"}
     subprocess.run([XVFB_RUN, "-a", "-s", "-screen 0 1400x1000x24 -nolisten tcp",
                     "bash", "driver.sh"], cwd=tmp_path, env=env, timeout=60, check=True)
     return tmp_path

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -24,6 +25,10 @@ struct LineCase {
   int x1, y1, x2, y2;
   Points expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const LineCase& c) {
+  return out << "line(" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ")";
+}
 
 class Lines : public testing::TestWithParam<LineCase> {};
 
