@@ -33,9 +33,9 @@ bool display_reachable() {
 }
 
 std::unique_ptr<ScreenBackend> open_window(const Canvas& canvas, bool asked_for) {
-#ifdef OSDEMO_WINDOW
-  std::string error;
   if (!asked_for && !display_reachable()) return nullptr;
+  std::string error;
+#ifdef OSDEMO_WINDOW
   if (!display_reachable() && !is_set("SDL_VIDEODRIVER"))
     error = "no display is reachable (DISPLAY and WAYLAND_DISPLAY are unset)";
   else if (auto window = make_window_backend(canvas, error))
@@ -43,7 +43,7 @@ std::unique_ptr<ScreenBackend> open_window(const Canvas& canvas, bool asked_for)
 #else
   (void)canvas;
   if (!asked_for) return nullptr;
-  std::string error = "this build has no window backend (SDL2 was not found when it was built)";
+  error = "this build has no window backend (SDL2 was not found when it was built)";
 #endif
   // Asked for and not possible: said on standard error, then the usual stop.
   print_error_line("OSDEMO_SCREEN=window: " + error);

@@ -6,11 +6,16 @@ from pathlib import Path
 import pytest
 
 from drawing import read_image, run_drawn
-from harness import program
+from harness import program, run
 
 XVFB_RUN = shutil.which("xvfb-run")
-pytestmark = pytest.mark.skipif(XVFB_RUN is None,
-                                reason="xvfb-run is not installed (Debian package xvfb)")
+# Asked for a window with no display, a build says why it opens none.
+NO_BACKEND = b"no window backend" in run("flatcat", "0\n", env={
+    "OSDEMO_SCREEN": "window", "DISPLAY": "", "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": ""}).stderr
+pytestmark = [
+    pytest.mark.skipif(XVFB_RUN is None, reason="xvfb-run is not installed (Debian package xvfb)"),
+    pytest.mark.skipif(NO_BACKEND, reason="this build has no window backend (SDL2 not found)"),
+]
 
 ANSWERS = "3\nabc\nxyz\npq\n"
 SCALE = 2  # the largest whole factor of 640x480 that fits the 1400x1000 display
