@@ -149,3 +149,13 @@ def test_terminal_run_waits_for_a_key_with_the_diagram_saved(screen, tmp_path):
     status, settings = s.wait_end()
     assert status == 0
     assert terminal_is_normal(settings)
+
+
+def test_window_asked_for_without_a_display_says_why_then_stops():
+    result = run("flatcat", "0\n", env={"OSDEMO_SCREEN": "window", "DISPLAY": "",
+                                        "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": ""})
+    assert result.stdout == COUNT_PROMPT.encode() + GRAPHICS_STOP
+    assert result.error.startswith("flatcat: OSDEMO_SCREEN=window: ")
+    assert result.error.endswith(("no display is reachable (DISPLAY and WAYLAND_DISPLAY are "
+                                  "unset)\n", "(SDL2 was not found when it was built)\n"))
+    assert result.status == 255
