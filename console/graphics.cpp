@@ -1,8 +1,8 @@
-// graphics.cpp: the drawing operations of graphics.h. Each call is traced
+// graphics.cpp: the drawing operations of drawing.h. Each call is traced
 // (OSDEMO_TRACE), checked against the mode, and drawn on the canvas; the
 // chosen backend shows it. Console text in graphics mode is drawn too, in the
 // 80x25 cells of the text screen over the top 200 pixel rows.
-#include "graphics.h"
+#include "drawing.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // coloured cells, one per name with the name in it, each joined by a short
 // line to a small circle that stands for the file.
 #include "console.h"
-#include "graphics.h"
+#include "drawing.h"
 
 short n = 0;
 char a[50][50];

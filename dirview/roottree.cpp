@@ -2,7 +2,7 @@
 // name; below it one circle per file, the screen's width cut into equal
 // slots, each circle joined to the root box and labelled with its name.
 #include "console.h"
-#include "graphics.h"
+#include "drawing.h"
 
 int main() {
   char name[5];

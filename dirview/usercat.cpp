@@ -2,7 +2,7 @@
 // coloured cell joined by a slanting line to its own row of file cells, in
 // its colour, each file cell joined to a small circle that stands for it.
 #include "console.h"
-#include "graphics.h"
+#include "drawing.h"
 
 struct file_info {
   char name[10];

@@ -1,4 +1,4 @@
-// graphics.h: everything the diagram programs use of the graphics screen.
+// drawing.h: everything the diagram programs use of the graphics screen.
 //
 // The screen is 640x480 pixels in 16 colours, (0, 0) the top-left pixel:
 // 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
