@@ -1,17 +1,9 @@
-import random
-import struct
 from collections import deque
 
 import pytest
 
 from harness import run, terminal_is_normal
-
-PROMPTS = "enter the length of reference stringenter the reference string"
-
-
-def ratio(faults, length):
-    """The fault ratio as a 32-bit float quotient, printed with six digits."""
-    return f"{struct.unpack('f', struct.pack('f', faults / length))[0]:.6f}"
+from three_frames import PROMPTS, TEXTBOOK, answers, expected, ratio, strings
 
 
 def fifo_faults(pages, frames=3):
@@ -27,14 +19,6 @@ def fifo_faults(pages, frames=3):
             memory.popleft()
         memory.append(page)
     return faults
-
-
-def answers(pages):
-    return f"{len(pages)}\n{' '.join(map(str, pages))}\n"
-
-
-def expected(faults, ratio_text):
-    return PROMPTS + f"\nnumber of Page Faults={faults}\npage fault ratio is ={ratio_text}"
 
 
 @pytest.mark.parametrize("pages, faults, ratio_text", [
@@ -59,10 +43,7 @@ def test_fault_count_and_ratio(pages, faults, ratio_text):
     assert result.status == 0
 
 
-TEXTBOOK = [7, 0, 1, 2, 0, 3, 0, 4, 2, 3, 0, 3, 2, 1, 2, 0, 1, 7, 0, 1]
-_random = random.Random(4031)
-STRINGS = [TEXTBOOK] + [[_random.randint(-1, 6) for _ in range(_random.randint(1, 25))]
-                        for _ in range(40)]
+STRINGS = strings(4031)
 
 
 @pytest.mark.parametrize("pages", STRINGS, ids=lambda pages: " ".join(map(str, pages)))
