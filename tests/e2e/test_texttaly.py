@@ -1,6 +1,9 @@
+import os
+import subprocess
+
 import pytest
 
-from harness import run, terminal_is_normal
+from harness import program, run, terminal_is_normal
 
 PROMPT = "enter the file name: "
 
@@ -34,6 +37,29 @@ def test_counts_beyond_16_bits(tmp_path):
     (tmp_path / "big.txt").write_bytes(b"ab cd\r\n" * 40000 + b"Z" * 70000)
     result = run("texttaly", "big.txt\n", cwd=tmp_path)
     assert result.text == PROMPT + report(80000, 40000, 230000)
+
+
+def peak_kib(tmp_path, name):
+    """The program's maximum resident memory, counting the named file."""
+    child = subprocess.Popen([program("texttaly")], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, cwd=tmp_path)
+    child.stdin.write(name.encode() + b"\n")
+    child.stdin.close()
+    output = child.stdout.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    assert child.returncode == 0
+    return output, usage.ru_maxrss
+
+
+def test_memory_does_not_grow_with_the_file(tmp_path):
+    (tmp_path / "small").write_bytes(b"a\n")
+    with open(tmp_path / "large", "wb") as large:
+        large.truncate(64 << 20)  # zero bytes, stored sparsely
+    _, small_kib = peak_kib(tmp_path, "small")
+    output, large_kib = peak_kib(tmp_path, "large")
+    assert output.decode() == PROMPT + report(0, 0, 0)
+    assert large_kib - small_kib < 4096
 
 
 @pytest.mark.parametrize("name, reason", [
