@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <csignal>
@@ -55,19 +56,21 @@ unsigned char* widen_bytewise(const unsigned char* from, std::size_t count, unsi
 // byte. A store may write up to 16 bytes past the place returned; dropping
 // works in place ("out" may be "from"), as each piece is loaded before it is
 // stored over.
-// 17 zero bytes, then 16 of ones: 16 bytes loaded from it mark the places
-// from some place on.
-alignas(16) const
-    unsigned char ramp[33] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-                              0,    0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0xff, 0xff,
-                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+
+// 17 zero bytes, then 16 bytes of ones: 16 bytes loaded from it mark the
+// places from some place on.
+const std::array<unsigned char, 33> ramp = [] {
+  std::array<unsigned char, 33> bytes{};
+  std::fill(bytes.begin() + 17, bytes.end(), 0xff);
+  return bytes;
+}();
 
 // The places from "first" on (none when "first" is 16), and those after it.
 __m128i from_place(int first) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp + 17 - first));
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp.data() + 17 - first));
 }
 __m128i after_place(int first) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp + 16 - first));
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp.data() + 16 - first));
 }
 
 // The first marked byte of a 16-bit mask, or 16 when none is marked.

@@ -2,7 +2,7 @@
 //
 // Reading drops every carriage return and ends at the first byte 26 (Ctrl-Z);
 // writing turns each line feed into carriage return + line feed. Every byte
-// 0..255 is data. Files move in 64 KiB blocks, never a system call per byte,
+// 0..255 is data. Files move in large blocks, never a system call per byte,
 // and every error is kept: a read or write that failed makes close_text fail
 // with errno saying why, so a program never reports a failure as success.
 #pragma once

@@ -15,8 +15,9 @@ int main() {
   TextFile* f = open_text(file, "r");
   if (f == nullptr) file_failed(file);
 
-  // The characters come a block at a time. A block of at most 32767 holds
-  // counts that fit 16 bits, which the processor adds up many at once.
+  // The characters come a block at a time. The counts of a block of at most
+  // 32767 characters fit 16 bits, and 16-bit counts the processor adds up
+  // eight at a time; the totals are long.
   for (auto block = text_block(f, 32767); !block.empty(); block = text_block(f, 32767)) {
     short spaces_and_feeds = 0, feeds = 0, letters = 0;
     for (unsigned char ch : block) {
