@@ -55,3 +55,20 @@ std::string format_text(const char* format, const FormatArg* args, std::size_t c
   if (next != count) throw std::invalid_argument("format: more values than directives");
   return out;
 }
+
+std::string quote_answer(const std::string& text) {
+  constexpr std::size_t most = 40;
+  std::string quoted;
+  for (std::size_t i = 0; i < text.size() && i < most; i++) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= ' ' && c <= '~') {
+      quoted += static_cast<char>(c);
+      continue;
+    }
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", c);
+    quoted += escape;
+  }
+  if (text.size() > most) quoted += "...";
+  return quoted;
+}

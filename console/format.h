@@ -23,3 +23,8 @@ struct FormatArg {
 // each may carry a width. A directive without a fitting value is a
 // programming error and throws std::invalid_argument.
 std::string format_text(const char* format, const FormatArg* args, std::size_t count);
+
+// An answer or a file name as a message quotes it: at most 40 characters,
+// then "...", with every control byte and byte above 126 written as \xNN,
+// so what a user typed can never drive the terminal.
+std::string quote_answer(const std::string& text);

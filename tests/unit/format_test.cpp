@@ -44,3 +44,25 @@ TEST(Format, MismatchedValuesAreProgrammingErrors) {
   EXPECT_THROW(fmt("x", 1), std::invalid_argument);
   EXPECT_THROW(fmt("%q", 1), std::invalid_argument);
 }
+
+TEST(QuoteAnswer, ShortPrintableAnswersStandAsTyped) {
+  EXPECT_EQ(quote_answer("abc"), "abc");
+  EXPECT_EQ(quote_answer(""), "");
+  EXPECT_EQ(quote_answer(std::string(40, 'x')), std::string(40, 'x'));
+}
+
+TEST(QuoteAnswer, LongAnswersAreCutAtFortyCharacters) {
+  EXPECT_EQ(quote_answer(std::string(41, 'x')), std::string(40, 'x') + "...");
+  EXPECT_EQ(quote_answer(std::string(10'000'000, 'y')), std::string(40, 'y') + "...");
+}
+
+TEST(QuoteAnswer, ControlBytesAndHighBytesAreEscaped) {
+  EXPECT_EQ(quote_answer("a\x1b[2Jb"), "a\\x1B[2Jb");
+  EXPECT_EQ(quote_answer(std::string("\0\x7f\xff~ ", 5)), "\\x00\\x7F\\xFF~ ");
+  // The cut counts characters of the answer, not of the escapes.
+  EXPECT_EQ(quote_answer(std::string(41, '\a')), [] {
+    std::string expected;
+    for (int i = 0; i < 40; i++) expected += "\\x07";
+    return expected + "...";
+  }());
+}
