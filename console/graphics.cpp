@@ -84,7 +84,7 @@ void trace(const char* call, std::initializer_list<int> numbers = {}, const char
 void require_graphics() {
   if (graphics().backend) return;
   flush_output();
-  static const char stop[] = "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
+  static const char stop[] = "\r\nGraphics Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
   terminal::write_all(STDOUT_FILENO, stop, sizeof stop - 1);
   std::exit(255);
 }

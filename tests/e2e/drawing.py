@@ -7,7 +7,7 @@ from dataclasses import dataclass
 from harness import run
 
 # What a drawing or colour call writes when graphics could not start.
-GRAPHICS_STOP = b"\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n"
+GRAPHICS_STOP = b"\r\nGraphics Error: Graphics not initialized (use 'initgraph')\r\n\r\n"
 
 BLACK, BLUE, GREEN, CYAN = (0, 0, 0), (0, 0, 0xAA), (0, 0xAA, 0), (0, 0xAA, 0xAA)
 MAGENTA, DARK_GREY, YELLOW, WHITE = (0xAA, 0, 0xAA), (0x55, 0x55, 0x55), (0xFF, 0xFF, 0x55), \
