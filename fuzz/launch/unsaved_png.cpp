@@ -6,12 +6,6 @@
 
 #include "graphics_backend.h"
 
-bool write_png(const Canvas& canvas, const std::string&, std::string&) {
-  for (int i = 0; i < Canvas::width * Canvas::height; i++)
-    if (canvas.pixels()[i] > 15) std::abort();
-  return true;
-}
-
 namespace {
 
 class UnsavedPng : public ScreenBackend {
@@ -22,8 +16,8 @@ class UnsavedPng : public ScreenBackend {
 
  private:
   void check() {
-    std::string unused;
-    write_png(canvas_, "", unused);
+    for (int i = 0; i < Canvas::width * Canvas::height; i++)
+      if (canvas_.pixels()[i] > 15) std::abort();
   }
   const Canvas& canvas_;
 };

@@ -1,7 +1,7 @@
 // The rasteriser: lines, rectangles, bars, circles, text, console cells and
 // the console's scroll, with coordinates on the screen, just off it and far
-// off it (up to 2^17 pixels away: beyond anything the programs compute from
-// their 16-bit answers) and any colour. After every shape each pixel that
+// off it (up to 2^15 pixels away, as far as the programs' 16-bit answers
+// reach) and any colour. After every shape each pixel that
 // changed must belong to the shape and carry its colour, every pixel left
 // alone must be as it was, and the points the shape must show are shown.
 // The canvas sits alone in its heap block, so a write outside it is caught.
@@ -23,7 +23,7 @@ void check(bool ok) {
 }
 
 constexpr int W = Canvas::width, H = Canvas::height;
-constexpr int far_away = 1 << 17;
+constexpr int far_away = 1 << 15;
 
 bool on_screen(long x, long y) {
   return x >= 0 && x < W && y >= 0 && y < H;
@@ -41,10 +41,11 @@ void check_changes(const Canvas& canvas, const std::uint8_t* before,
 }
 
 int coordinate(FuzzedDataProvider& choices, int size) {
-  switch (choices.ConsumeIntegralInRange(0, 3)) {
-    case 0:
+  // Far off now and then: a far line or circle takes many steps.
+  switch (choices.ConsumeIntegralInRange(0, 7)) {
+    case 7:
       return choices.ConsumeIntegralInRange(-far_away, far_away);
-    case 1:
+    case 6:
       return choices.ConsumeIntegralInRange(-20, 20) + (choices.ConsumeBool() ? 0 : size);
     default:
       return choices.ConsumeIntegralInRange(-50, size + 50);
@@ -128,8 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 3: {
         int cx = coordinate(choices, W), cy = coordinate(choices, H);
-        int radius = choices.ConsumeBool() ? choices.ConsumeIntegralInRange(-5, 400)
-                                           : choices.ConsumeIntegralInRange(-far_away, far_away);
+        int radius = choices.ConsumeIntegralInRange(0, 7) < 7
+                         ? choices.ConsumeIntegralInRange(-5, 400)
+                         : choices.ConsumeIntegralInRange(-far_away, far_away);
         canvas->circle(cx, cy, radius, colour);
         check_changes(*canvas, before.get(), [&](int x, int y, int value) {
           double distance = std::hypot(static_cast<double>(x - cx), static_cast<double>(y - cy));

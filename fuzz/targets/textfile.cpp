@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       provider.ConsumeBytesAsString(provider.ConsumeIntegralInRange<std::size_t>(0, size));
   std::string contents;
   int copies = provider.ConsumeBool() ? 1 : provider.ConsumeIntegralInRange(1, 3000);
-  for (int i = 0; i < copies; i++) contents += piece;
+  for (std::size_t i = 0; i < copies; i++) contents += piece;
   if (provider.ConsumeBool())
     check_reading(contents);
   else
