@@ -13,7 +13,7 @@ int main() {
   print("enter the file name: ");
   read_word(file, sizeof file, "the file name");
   TextFile* f = open_text(file, "r");
-  if (f == nullptr) file_failed(file);
+  if (f == nullptr) file_failed();
 
   // The text comes a block at a time as the file stores it, up to a Ctrl-Z.
   // A carriage return is no space, line feed or letter, so it counts as
@@ -22,7 +22,7 @@ int main() {
   textfast::Counts counts;
   for (auto block = text_stored_block(f); !block.empty(); block = text_stored_block(f))
     textfast::chosen().tally(block.data(), block.size(), counts);
-  if (!close_text(f)) file_failed(file);  // a read that failed
+  if (!close_text(f)) file_failed();  // a read that failed
 
   print("\nnumber of words : %d", counts.words);
   print("\nnumber of lines : %d", counts.lines);
