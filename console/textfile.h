@@ -5,6 +5,11 @@
 // 0..255 is data. Files move in large blocks, never a system call per byte,
 // and every error is kept: a read or write that failed makes close_text fail
 // with errno saying why, so a program never reports a failure as success.
+//
+// A copy never destroys what it replaces: open_copy writes a regular
+// destination under a temporary name in the same directory, and close_copy
+// renames it over the destination only after every byte was written and the
+// file closed. A failed or interrupted copy leaves the destination as it was.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +27,8 @@ struct TextFile {
   bool ended = false;    // reading: the end of the file or a Ctrl-Z has been seen
   int error = 0;         // the first errno of a failed read or write; 0 while all is well
   std::string name;
+  std::string temporary;  // a copy's temporary file, renamed over "target" when closed
+  std::string target;
   unsigned char* buffer = nullptr;  // reading: the block read; writing: the bytes to go
 };
 
@@ -30,10 +37,35 @@ struct TextFile {
 // failure, errno saying why; a directory cannot be opened.
 TextFile* open_text(const char* name, const char* mode);
 
+// Opens "name" to receive a copy of "source", which is refused when both are
+// the same file (hard and symbolic links included), judged on the files
+// actually opened. A regular destination is written under a temporary name
+// in its directory (a symbolic link's in the directory of the file it points
+// to; a link to nothing is refused and left alone); it will keep the
+// permission bits and, where allowed, the owner of the file it replaces.
+// Anything else (a device, a pipe, a terminal) is written in place. Until the
+// copy is closed, Ctrl-C, SIGTERM, SIGHUP and SIGPIPE remove the temporary
+// file before the program ends by them. Null on failure.
+TextFile* open_copy(const char* name, const TextFile* source);
+
 // Writes out what is buffered and closes. False when this or any earlier read
 // or write of the stream failed, errno saying why; a file the stream created
-// is then removed, so a failed copy leaves nothing behind.
+// is then removed, so a failed copy leaves nothing behind. A copy is renamed
+// over its destination here, once it is complete and closed.
 bool close_text(TextFile* file);
+
+// Closes the source, then the copy. When the source failed to read, the copy
+// is thrown away and the destination stays as it was. False when either failed.
+bool close_copy(TextFile* source, TextFile* copy);
+
+// The calls that make and end a copy, beside the reads and writes of
+// system_calls, so tests can fail them.
+struct FileCalls {
+  int (*make_temporary)(char* pattern, int flags);  // as mkostemp
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+extern FileCalls file_calls;
 
 // The slow halves of text_getc and text_putc.
 int text_refill(TextFile* file);
@@ -61,6 +93,7 @@ bool text_write(TextFile* file, std::span<const unsigned char> block);
 // hard link or a symbolic link to it counts too.
 bool same_file(const TextFile* file, const char* name);
 
-// Reports "program: NAME: the system's reason" (from errno) on standard error
-// and ends the program with status 1.
-[[noreturn]] void file_failed(const char* name);
+// Reports why the last opening or closing failed on standard error, as
+// "program: NAME: the system's reason" or a reason of the copy's own ("A and
+// B are the same file"), and ends the program with status 1.
+[[noreturn]] void file_failed();

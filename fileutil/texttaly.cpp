@@ -13,7 +13,7 @@ int main() {
   print("enter the file name: ");
   read_word(file, sizeof file, "the file name");
   TextFile* f = open_text(file, "r");
-  if (f == nullptr) file_failed(file);
+  if (f == nullptr) file_failed();
 
   // The characters come a block at a time. The counts of a block of at most
   // 32767 characters fit 16 bits, and 16-bit counts the processor adds up
@@ -29,7 +29,7 @@ int main() {
     lines += feeds;
     chaar += letters;
   }
-  if (!close_text(f)) file_failed(file);  // a read that failed
+  if (!close_text(f)) file_failed();  // a read that failed
 
   print("\nnumber of words : %d", words);
   print("\nnumber of lines : %d", lines);
