@@ -108,7 +108,7 @@ def test_no_names_draw_the_two_labels(tmp_path, answers):
 @pytest.mark.parametrize("answers, stdout, message", [
     (names(51), COUNT_PROMPT, "at most 50 file names fit (got 51)"),
     ("1\n" + "a" * 50 + "\n", COUNT_PROMPT + NAME_PROMPT,
-     'a file name holds at most 49 characters (got "' + "a" * 50 + '")'),
+     'a file name holds at most 49 characters (got "' + "a" * 40 + '...")'),
     ("2\nabc\n", COUNT_PROMPT + NAME_PROMPT * 2, "the input ended before a file name"),
     ("", COUNT_PROMPT, "the input ended before the number of file names"),
 ])
