@@ -6,6 +6,7 @@ import random
 import resource
 import signal
 import subprocess
+import threading
 import time
 
 import pytest
@@ -175,3 +176,35 @@ def test_names_are_quoted_short_and_escaped(tmp_path):
     result = run("dupargs", args=("src", "\x1b[31m" + "n" * 50 + "/dst"), cwd=tmp_path)
     assert result.error == "dupargs: \\x1B[31m" + "n" * 35 + "...: No such file or directory\n"
     assert (result.text, result.status) == ("not success", 1)
+
+
+def test_destination_swapped_for_a_link_never_empties_the_source(tmp_path):
+    """While copies run, the destination keeps changing between a file of its
+    own and a hard link to the source: each copy either succeeds or refuses
+    the same file, and the source never changes."""
+    source = b"keep me\r\n" * 1000
+    (tmp_path / "src").write_bytes(source)
+    (tmp_path / "dst").write_bytes(OLD)
+    stop = threading.Event()
+
+    def swap():
+        while not stop.is_set():
+            os.link(tmp_path / "src", tmp_path / "as-link")
+            os.replace(tmp_path / "as-link", tmp_path / "dst")
+            (tmp_path / "as-file").write_bytes(OLD)
+            os.replace(tmp_path / "as-file", tmp_path / "dst")
+
+    swapper = threading.Thread(target=swap)
+    swapper.start()
+    try:
+        outcomes = set()
+        for _ in range(300):
+            result = run("dupargs", args=("src", "dst"), cwd=tmp_path)
+            outcomes.add((result.text, result.error, result.status))
+            assert (tmp_path / "src").read_bytes() == source
+    finally:
+        stop.set()
+        swapper.join()
+    assert outcomes <= {("success", "", 0),
+                        ("not success", "dupargs: src and dst are the same file\n", 1)}
+    assert not [p for p in tmp_path.iterdir() if p.name.startswith(".dst.")]
