@@ -70,6 +70,32 @@ def test_full_disk_leaves_the_destination(tmp_path, copier, existed):
     assert names(tmp_path) == (["dst", "src"] if existed else ["src"])
 
 
+@pytest.fixture
+def small_disk(tmp_path):
+    """A directory on a 1 MiB file system of its own, when one can be mounted."""
+    disk = tmp_path / "small"
+    disk.mkdir()
+    if os.geteuid() != 0:
+        pytest.skip("mounting a small file system needs root")
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", str(disk)],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        pytest.skip("no small file system can be mounted here")
+    yield disk
+    subprocess.run(["umount", str(disk)], check=True)
+
+
+@pytest.mark.parametrize("copier", COPIERS)
+def test_really_full_disk_leaves_the_destination(tmp_path, small_disk, copier):
+    (tmp_path / "src").write_bytes(text_source(3 << 20))
+    (small_disk / "dst").write_bytes(OLD)
+    out, err, status = finish(start(copier, "src", "small/dst", tmp_path))
+    assert (out, err, status) == (FAILED[copier],
+                                  f"{copier}: small/dst: No space left on device\n", 1)
+    assert (small_disk / "dst").read_bytes() == OLD
+    assert names(small_disk) == ["dst"]
+
+
 @pytest.mark.parametrize("copier", COPIERS)
 def test_read_error_leaves_the_destination(tmp_path, copier):
     (tmp_path / "dst").write_bytes(OLD)
