@@ -28,6 +28,11 @@ class Image:
         """The set of colours in the box, corners included."""
         return {self.at(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1)}
 
+    def letters(self, left, top, count, colour):
+        """Which pixels of "count" 8x8 letters from (left, top) are in the colour."""
+        return [[self.at(x, y) == colour for x in range(left, left + 8 * count)]
+                for y in range(top, top + 8)]
+
     def scaled(self, factor):
         rows = []
         for y in range(self.height):

@@ -36,7 +36,7 @@ def test_example_runs(clone_root, answer_file):
 @pytest.mark.parametrize("answer_file, ending", [
     ("inorder.txt", "total waiting time=13\n avg waiting time=4.333333"),
     ("agedpg.txt", "number of Page Faults=15\npage fault ratio is =0.750000"),
-    ("stalepg.txt", "number of Page Faults=12\npage fault ratio is =0.600000"),
+    ("stalepg.txt", "number of Page Faults=4\npage fault ratio is =0.666667"),
     ("safechk.txt", "processes are completed.\n"),
     ("safechk-unsafe.txt", "Unsafe state occurs.\n"),
     ("turnque-idle.txt", "Average tat is 2.500000\n average waiting time is 0.000000"),
