@@ -172,10 +172,12 @@ void put_back_handlers() {
 // Async-signal-safe: removes the file, puts back the handler that was there
 // before and raises the signal again, which that handler gets on return.
 void remove_and_reraise(int signal_number) {
+  int saved_errno = errno;  // for the program, should that handler return
   if (temporary_path[0] != '\0') unlink(temporary_path);
   temporary_path[0] = '\0';
   put_back_handlers();
   raise(signal_number);
+  errno = saved_errno;
 }
 
 // At exit a temporary file still there is removed as well.
