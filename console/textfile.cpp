@@ -1,6 +1,6 @@
-// textfile.cpp: text streams over 64 KiB blocks. A block read has its
+// textfile.cpp: text streams over 1 MiB blocks. A block read has its
 // carriage returns dropped, and a block written has its line feeds widened,
-// sixteen bytes at a time where the processor allows it.
+// by the vector loops of textfast.cpp where the processor has them.
 #include "textfile.h"
 
 #include <fcntl.h>
@@ -8,129 +8,36 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "console.h"
 #include "terminal.h"
+#include "textfast.h"
 
 namespace {
 
-constexpr std::size_t read_size = 65536;    // a block read: fits the processor's nearer caches
-constexpr std::size_t write_size = 262144;  // fewer, larger writes cost the system less
-constexpr std::size_t slack = 32;           // room past a block for the last 16-byte store
+// Large blocks: fewer system calls, and each block still fits the processor's caches.
+constexpr std::size_t read_size = 1 << 20;
+constexpr std::size_t write_size = 1 << 20;
+constexpr std::size_t slack = 32;  // room past a block for the last 16-byte store
 constexpr unsigned char ctrl_z = 26;
+// A block at least this large that needs no change is written from where it is.
+constexpr std::size_t straight_size = 65536;
+// Blocks are read to a place on a 64-byte boundary, with room for one byte
+// before it: the system copies much faster to an aligned place.
+constexpr std::size_t align = 64;
 
-// Copies "count" bytes to "out" without their carriage returns, one by one;
-// returns the place after them.
-unsigned char* drop_returns_bytewise(const unsigned char* from, std::size_t count,
-                                     unsigned char* out) {
-  for (std::size_t i = 0; i < count; i++) {
-    *out = from[i];
-    out += from[i] != '\r';
-  }
-  return out;
+unsigned char* read_place(TextFile* file) {
+  auto address = reinterpret_cast<std::uintptr_t>(file->buffer) + align;
+  return reinterpret_cast<unsigned char*>(address - address % align);
 }
-
-// Copies "count" bytes to "out" with a carriage return before each line feed.
-unsigned char* widen_bytewise(const unsigned char* from, std::size_t count, unsigned char* out) {
-  for (std::size_t i = 0; i < count; i++) {
-    *out = '\r';
-    out += from[i] == '\n';
-    *out++ = from[i];
-  }
-  return out;
-}
-
-#ifdef __SSE2__
-// Sixteen bytes at a time. Most 16-byte pieces of text hold at most one line
-// end; such a piece is mended in the register without a branch: the bytes
-// from the line end on shift by one place, down (dropping the carriage
-// return) or up (making room for one). Pieces with two or more go byte by
-// byte. A store may write up to 16 bytes past the place returned; dropping
-// works in place ("out" may be "from"), as each piece is loaded before it is
-// stored over.
-
-// 17 zero bytes, then 16 bytes of ones: 16 bytes loaded from it mark the
-// places from some place on.
-const std::array<unsigned char, 33> ramp = [] {
-  std::array<unsigned char, 33> bytes{};
-  std::fill(bytes.begin() + 17, bytes.end(), 0xff);
-  return bytes;
-}();
-
-// The places from "first" on (none when "first" is 16), and those after it.
-__m128i from_place(int first) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp.data() + 17 - first));
-}
-__m128i after_place(int first) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp.data() + 16 - first));
-}
-
-// The first marked byte of a 16-bit mask, or 16 when none is marked.
-int first_of(unsigned mask) {
-  return std::countr_zero(mask | 0x10000u);
-}
-
-unsigned char* drop_returns(const unsigned char* from, std::size_t count, unsigned char* out) {
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    unsigned mask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-    if ((mask & (mask - 1)) != 0) {
-      out = drop_returns_bytewise(from + i, 16, out);
-      continue;
-    }
-    __m128i after = from_place(first_of(mask));
-    __m128i kept = _mm_or_si128(_mm_andnot_si128(after, bytes),
-                                _mm_and_si128(after, _mm_srli_si128(bytes, 1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), kept);
-    out += 16 - (mask != 0);
-  }
-  return drop_returns_bytewise(from + i, count - i, out);
-}
-
-unsigned char* widen(const unsigned char* from, std::size_t count, unsigned char* out) {
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    __m128i feeds = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(feeds));
-    if ((mask & (mask - 1)) != 0) {
-      out = widen_bytewise(from + i, 16, out);
-      continue;
-    }
-    // The line feed (10) becomes the carriage return (13); what follows moves up.
-    __m128i with_return = _mm_add_epi8(bytes, _mm_and_si128(feeds, _mm_set1_epi8(3)));
-    __m128i after = after_place(first_of(mask));
-    __m128i widened = _mm_or_si128(_mm_andnot_si128(after, with_return),
-                                   _mm_and_si128(after, _mm_slli_si128(bytes, 1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), widened);
-    out[16] = from[i + 15];  // pushed out of the register by the carriage return
-    out += 16 + (mask != 0);
-  }
-  return widen_bytewise(from + i, count - i, out);
-}
-#else
-unsigned char* drop_returns(const unsigned char* from, std::size_t count, unsigned char* out) {
-  return drop_returns_bytewise(from, count, out);
-}
-
-unsigned char* widen(const unsigned char* from, std::size_t count, unsigned char* out) {
-  return widen_bytewise(from, count, out);
-}
-#endif
 
 void keep_error(TextFile* file, int error) {
   if (file->error == 0) file->error = error != 0 ? error : EIO;
@@ -148,25 +55,67 @@ void flush(TextFile* file) {
     keep_error(file, errno);
 }
 
+// Reads up to "most" bytes to "at", up to the first Ctrl-Z; 0 at the end.
+std::size_t read_block(TextFile* file, unsigned char* at, std::size_t most) {
+  if (file->ended) return 0;
+  ssize_t got;
+  do got = system_calls.read(file->fd, at, most);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) keep_error(file, errno);
+  if (got <= 0) {
+    file->ended = true;
+    return 0;
+  }
+  std::size_t count = static_cast<std::size_t>(got);
+  if (auto* stop = static_cast<unsigned char*>(std::memchr(at, ctrl_z, count))) {
+    count = static_cast<std::size_t>(stop - at);
+    file->ended = true;  // nothing after a Ctrl-Z is read
+  }
+  return count;
+}
+
 // Reads the next block and keeps its characters; false at the end.
 bool fill(TextFile* file) {
-  file->next = file->end = file->buffer;
+  unsigned char* start = read_place(file);
+  file->next = file->end = start;
+  file->carried_return = false;  // dropped like every other carriage return
   while (!file->ended && !file->writing) {
-    ssize_t got;
-    do got = system_calls.read(file->fd, file->buffer, read_size);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) keep_error(file, errno);
-    if (got <= 0) break;
-    std::size_t count = static_cast<std::size_t>(got);
-    if (auto* stop = static_cast<unsigned char*>(std::memchr(file->buffer, ctrl_z, count))) {
-      count = static_cast<std::size_t>(stop - file->buffer);
-      file->ended = true;  // nothing after a Ctrl-Z is read
-    }
-    file->end = drop_returns(file->buffer, count, file->buffer);
+    std::size_t count = read_block(file, start, read_size);
+    file->end = textfast::chosen().drop_returns(start, count, start);
     if (file->next < file->end) return true;
   }
-  file->ended = true;
   return false;
+}
+
+// Reads the next block as stored; false at the end. A carriage return that
+// ends a block waits in front of the next one, so a CR LF pair stays whole.
+bool fill_stored(TextFile* file) {
+  unsigned char* start = read_place(file);
+  start[-1] = '\r';  // the place of a carried return
+  file->next = file->end = start;
+  while (file->next == file->end && !file->writing && (!file->ended || file->carried_return)) {
+    bool carried = file->carried_return;
+    std::size_t count = read_block(file, start, read_size);
+    file->next = carried ? start - 1 : start;
+    file->end = start + count;
+    file->carried_return = !file->ended && count > 0 && file->end[-1] == '\r';
+    file->end -= file->carried_return;
+  }
+  return file->next < file->end;
+}
+
+// Puts a block through "form" into the buffer, in pieces whose result fits,
+// a piece growing at most "growth" times; false once a write has failed.
+bool put_formed(TextFile* file, std::span<const unsigned char> block, std::size_t growth,
+                unsigned char* (*form)(const unsigned char*, std::size_t, unsigned char*)) {
+  if (!file->writing) return false;
+  std::size_t piece = write_size / 2 / growth;
+  for (std::size_t i = 0; i < block.size(); i += piece) {
+    if (file->next - file->buffer > static_cast<std::ptrdiff_t>(write_size / 2)) flush(file);
+    if (file->error != 0) return false;
+    file->next = form(block.data() + i, std::min(block.size() - i, piece), file->next);
+  }
+  return file->error == 0;
 }
 
 }  // namespace
@@ -192,7 +141,7 @@ TextFile* make_stream(int fd, bool writing, const std::string& name) {
   file->fd = fd;
   file->writing = writing;
   file->name = name;
-  file->buffer = new unsigned char[(writing ? write_size : read_size) + slack]();
+  file->buffer = new unsigned char[(writing ? write_size : align + read_size) + slack]();
   file->next = file->buffer;
   file->end = writing ? file->buffer + write_size : file->buffer;
   return file;
@@ -223,10 +172,12 @@ void put_back_handlers() {
 // Async-signal-safe: removes the file, puts back the handler that was there
 // before and raises the signal again, which that handler gets on return.
 void remove_and_reraise(int signal_number) {
+  int saved_errno = errno;  // for the program, should that handler return
   if (temporary_path[0] != '\0') unlink(temporary_path);
   temporary_path[0] = '\0';
   put_back_handlers();
   raise(signal_number);
+  errno = saved_errno;
 }
 
 // At exit a temporary file still there is removed as well.
@@ -438,7 +389,7 @@ bool text_put_slow(int ch, TextFile* file) {
   if (file->next >= file->end) flush(file);
   if (file->error != 0) return false;
   unsigned char c = static_cast<unsigned char>(ch);
-  file->next = widen_bytewise(&c, 1, file->next);
+  file->next = textfast::kernels(textfast::Path::portable).widen(&c, 1, file->next);
   return true;
 }
 
@@ -451,15 +402,31 @@ std::span<const unsigned char> text_block(TextFile* file, std::size_t most) {
 }
 
 bool text_write(TextFile* file, std::span<const unsigned char> block) {
-  if (!file->writing) return false;
-  // Pieces of a quarter of the buffer: even widened, each fits the room left.
-  for (std::size_t i = 0; i < block.size(); i += write_size / 4) {
-    if (file->next - file->buffer > static_cast<std::ptrdiff_t>(write_size / 2)) flush(file);
-    if (file->error != 0) return false;
-    std::size_t count = std::min(block.size() - i, write_size / 4);
-    file->next = widen(block.data() + i, count, file->next);
-  }
+  return put_formed(file, block, 2, textfast::chosen().widen);
+}
+
+std::span<const unsigned char> text_stored_block(TextFile* file) {
+  if (file->next == file->end && !fill_stored(file)) return {};
+  std::span<const unsigned char> block(file->next, file->end);
+  file->next = file->end;
+  return block;
+}
+
+bool text_write_stored(TextFile* file, std::span<const unsigned char> block) {
+  const textfast::Kernels& kernels = textfast::chosen();
+  if (!file->writing || block.size() < straight_size ||
+      !kernels.unchanged_when_written(block.data(), block.size()))
+    return put_formed(file, block, 2, kernels.write_form);
+  flush(file);
+  errno = 0;
+  if (file->error == 0 &&
+      !terminal::write_all(file->fd, reinterpret_cast<const char*>(block.data()), block.size()))
+    keep_error(file, errno);
   return file->error == 0;
+}
+
+bool text_write_twice(TextFile* file, std::span<const unsigned char> block) {
+  return put_formed(file, block, 4, textfast::chosen().twice_form);
 }
 
 bool close_text(TextFile* file) {

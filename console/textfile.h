@@ -25,6 +25,7 @@ struct TextFile {
   bool writing = false;
   bool created = false;  // this stream made the file, so a failed copy removes it again
   bool ended = false;    // reading: the end of the file or a Ctrl-Z has been seen
+  bool carried_return = false;  // reading as stored: a carriage return waits for the next block
   int error = 0;         // the first errno of a failed read or write; 0 while all is well
   std::string name;
   std::string temporary;  // a copy's temporary file, renamed over "target" when closed
@@ -45,7 +46,7 @@ TextFile* open_text(const char* name, const char* mode);
 // permission bits and, where allowed, the owner of the file it replaces.
 // Anything else (a device, a pipe, a terminal) is written in place. Until the
 // copy is closed, Ctrl-C, SIGTERM, SIGHUP and SIGPIPE remove the temporary
-// file before the program ends by them. Null on failure.
+// file before the program ends by them. One copy at a time; null on failure.
 TextFile* open_copy(const char* name, const TextFile* source);
 
 // Writes out what is buffered and closes. False when this or any earlier read
@@ -88,6 +89,20 @@ inline bool text_putc(int ch, TextFile* file) {
 // (false once a write has failed).
 std::span<const unsigned char> text_block(TextFile* file, std::size_t most = 65536);
 bool text_write(TextFile* file, std::span<const unsigned char> block);
+
+// Blocks as the file stores them, for programs that treat whole blocks at
+// once: the next bytes up to the first Ctrl-Z, carriage returns kept (empty at
+// the end). A carriage return and the line feed after it always come in the
+// same block. Such blocks are counted with textfast::chosen().tally (a
+// carriage return counts as nothing) and written with the two below.
+std::span<const unsigned char> text_stored_block(TextFile* file);
+
+// Writes the characters of a stored block as text_putc would, each once or
+// each twice: the carriage returns dropped, each line feed written as CR LF
+// (so twice: CR LF CR LF). A large block that this leaves unchanged, a CR LF
+// text, is written from where it is. False once a write has failed.
+bool text_write_stored(TextFile* file, std::span<const unsigned char> block);
+bool text_write_twice(TextFile* file, std::span<const unsigned char> block);
 
 // Whether "name" is the file "file" reads: the same device and inode, so a
 // hard link or a symbolic link to it counts too.

@@ -2,6 +2,7 @@
 # osdemo: the list of programs, the menu, and running a program or a tool.
 # The including script sets programdir (where the sixteen programs are),
 # tooldir (osdemo-cases, osdemo-grade) and version.
+# shellcheck shell=bash disable=SC2154
 
 programs=(
   "inorder|first-come-first-served scheduling: waiting times in the order typed"

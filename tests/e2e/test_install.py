@@ -92,6 +92,15 @@ def test_manual_pages_lint_clean():
     assert (done.returncode, done.stdout + done.stderr) == (0, "")
 
 
+@pytest.mark.skipif(shutil.which("shellcheck") is None, reason="shellcheck is not installed")
+def test_front_doors_and_completion_lint_clean(prefix):
+    scripts = [ROOT / "osdemo", ROOT / "frontdoor/common.bash", ROOT / ".ci/run",
+               prefix / "bin/osdemo", prefix / "share/bash-completion/completions/osdemo"]
+    done = subprocess.run(["shellcheck", "-x", "-s", "bash", *map(str, scripts)],
+                          capture_output=True, text=True, cwd=ROOT)
+    assert (done.returncode, done.stdout) == (0, "")
+
+
 @pytest.mark.parametrize("line, expected", [
     ("osdemo in", ["inorder"]),
     ("osdemo rare", ["rarepg", "rarepg2"]),

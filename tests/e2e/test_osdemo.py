@@ -154,3 +154,52 @@ def test_a_warm_run_prints_nothing_but_the_program(tmp_path):
                           env=without_programs(), cwd=tmp_path, timeout=300)
     assert (done.returncode, done.stderr) == (0, b"")
     assert done.stdout.startswith(b"enter no of processes:")
+
+
+TINY_PROJECT = ("cmake_minimum_required(VERSION 3.25)\n"
+                "project(osdemo VERSION 1.0.0 LANGUAGES NONE)\n"
+                'option(OSDEMO_WERROR "warnings as errors" OFF)\n')
+
+
+def test_a_change_of_warnings_as_errors_reconfigures(tmp_path):
+    clone = front_door_copy(tmp_path, TINY_PROJECT)
+    cache = clone / "build" / "release" / "CMakeCache.txt"
+    for setting in ("ON", "OFF", "ON"):
+        done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                              env=dict(without_programs(), OSDEMO_WERROR=setting), timeout=120)
+        assert done.stderr.endswith(f"osdemo: inorder is missing from {clone}/build/release/bin\n")
+        assert f"OSDEMO_WERROR:BOOL={setting}\n" in cache.read_text()
+
+
+def as_user_missing(tmp_path, missing):
+    """PATH with a dpkg-query that knows every package but the missing ones, and a user
+    that is not root."""
+    shims = tmp_path / "shims"
+    shims.mkdir()
+    (shims / "id").write_text("#!/bin/sh\necho 1000\n")
+    (shims / "dpkg-query").write_text(
+        "#!/bin/sh\n"
+        "for arg; do case $arg in -*) ;; *) case \" $MISSING \" in *\" $arg \"*) ;; "
+        "*) echo \"$arg:install ok installed\" ;; esac ;; esac; done\n")
+    for shim in shims.iterdir():
+        shim.chmod(0o755)
+    return dict(without_programs(), PATH=f"{shims}:{os.environ['PATH']}", MISSING=missing)
+
+
+def test_a_user_gets_the_apt_get_line_of_what_is_missing(tmp_path):
+    clone = front_door_copy(tmp_path)
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                          env=as_user_missing(tmp_path, "cmake libsdl2-dev"), timeout=30)
+    assert (done.returncode, done.stdout) == (1, "")
+    assert done.stderr == ("osdemo: missing packages; install them with:\n"
+                           "  sudo apt-get install --no-install-recommends cmake libsdl2-dev\n")
+    assert not (clone / "build").exists()
+
+
+def test_without_the_window_library_a_user_builds_anyway(tmp_path):
+    clone = front_door_copy(tmp_path, TINY_PROJECT)
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                          env=as_user_missing(tmp_path, "libsdl2-dev"), timeout=120)
+    assert done.stderr.splitlines()[0] == ("osdemo: without libsdl2-dev the diagrams draw into PNG files only; "
+                     "for a window: sudo apt-get install --no-install-recommends libsdl2-dev")
+    assert (clone / "build" / "release" / "CMakeCache.txt").exists()

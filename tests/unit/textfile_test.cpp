@@ -273,6 +273,137 @@ TEST(TextFile, FullDeviceIsReportedAtTheLatestOnClose) {
 }
 
 namespace {
+std::size_t read_most = 0;  // the most one read returns; 0: as the system gives
+ssize_t short_reads(int fd, void* data, std::size_t size) {
+  return ::read(fd, data, read_most != 0 && size > read_most ? read_most : size);
+}
+
+// The stored blocks of a file, read "most" bytes at a time at the most.
+std::vector<std::string> stored_blocks(const std::string& name, std::size_t most) {
+  SystemCalls saved = system_calls;
+  system_calls.read = short_reads;
+  read_most = most;
+  TextFile* file = open_text(name.c_str(), "r");
+  EXPECT_NE(file, nullptr);
+  std::vector<std::string> blocks;
+  for (auto block = text_stored_block(file); !block.empty(); block = text_stored_block(file))
+    blocks.emplace_back(block.begin(), block.end());
+  EXPECT_TRUE(close_text(file));
+  system_calls = saved;
+  return blocks;
+}
+
+std::string up_to_ctrl_z(const std::string& bytes) {
+  return bytes.substr(0, bytes.find('\x1a'));
+}
+
+std::string doubled(const std::string& text) {
+  std::string twice;
+  for (char c : text) twice += std::string(2, c);
+  return twice;
+}
+
+// A CR LF text with a lone line end now and then.
+std::string crlf_text(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  while (bytes.size() < size) {
+    unsigned roll = random() % 200;
+    bytes += roll < 8    ? "\r\n"
+             : roll == 8 ? "\n"
+             : roll == 9 ? "\r"
+                         : std::string(1, 'a' + roll % 26);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+}  // namespace
+
+TEST(TextFile, StoredBlocksHoldTheTextAndNeverCutAPair) {
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+  } cases[] = {{"", 0},
+               {"\r", 0},
+               {"\r", 1},
+               {"a\r", 1},
+               {"a\r\nb", 2},
+               {"\r\r\r\n", 1},
+               {"ab\r\x1a\n", 1},
+               {"\r\n\x1a\r", 0},
+               {random_bytes(300000, 7, true), 0},
+               {random_bytes(5000, 8, true), 3},
+               {crlf_text(3 << 20, 9), 0},
+               {crlf_text(20000, 10), 7}};
+  for (const auto& c : cases) {
+    write_file(path("stored.txt"), c.bytes);
+    auto blocks = stored_blocks(path("stored.txt"), c.most);
+    std::string all;
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+      EXPECT_FALSE(blocks[i].empty());
+      if (i + 1 < blocks.size() && blocks[i].back() == '\r') {
+        EXPECT_NE(blocks[i + 1].front(), '\n') << i;  // a CR LF pair stays in one block
+      }
+      all += blocks[i];
+    }
+    EXPECT_EQ(all, up_to_ctrl_z(c.bytes)) << c.most;
+  }
+}
+
+TEST(TextFile, StoredBlocksAreWrittenOnceOrTwiceAsTextPutcWould) {
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+  } cases[] = {{"ab\r\nc", 0},
+               {"x\ny\rz\x1aqq", 0},
+               {"a\r", 1},
+               {"a\r\nb\r\n", 3},
+               {random_bytes(300000, 3, true), 1000},
+               {crlf_text(3 << 20, 4), 0},
+               {crlf_text(3 << 20, 5), 65537},
+               {std::string(200000, '\n'), 0}};
+  for (const auto& c : cases) {
+    write_file(path("stored.txt"), c.bytes);
+    auto blocks = stored_blocks(path("stored.txt"), c.most);
+    std::string read = as_read(c.bytes);
+    for (bool twice : {false, true}) {
+      TextFile* out = open_text(path("copy.txt").c_str(), "w");
+      ASSERT_NE(out, nullptr);
+      for (const std::string& block : blocks) {
+        std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(block.data()),
+                                             block.size());
+        EXPECT_TRUE(twice ? text_write_twice(out, bytes) : text_write_stored(out, bytes));
+      }
+      EXPECT_TRUE(close_text(out));
+      EXPECT_EQ(read_file(path("copy.txt")), as_written(twice ? doubled(read) : read))
+          << twice << " " << c.most << " " << c.bytes.size();
+    }
+  }
+}
+
+TEST(TextFile, AFailedStraightWriteFailsTheClose) {
+  std::string text = crlf_text(1 << 20, 6);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';  // no line end at all: nothing to change
+  std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                       text.size());
+  unlink(path("full.txt").c_str());
+  SystemCalls saved = system_calls;
+  system_calls.write = disk_full_after_one;
+  writes = 0;
+  TextFile* file = open_text(path("full.txt").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(text_write_stored(file, bytes));   // the first write goes through
+  EXPECT_FALSE(text_write_stored(file, bytes));  // the second finds the disk full
+  EXPECT_FALSE(text_write_twice(file, bytes));
+  errno = 0;
+  EXPECT_FALSE(close_text(file));
+  EXPECT_EQ(errno, ENOSPC);
+  system_calls = saved;
+  EXPECT_FALSE(exists(path("full.txt")));
+}
+
+namespace {
 
 // Copies "source" to "destination" as the copiers do; true when it succeeded.
 bool copy_file(const std::string& source, const std::string& destination) {
