@@ -1,8 +1,10 @@
 // The number and word scanner, against a model of the whole answer stream.
 // The input is cut into answers (the stream) and the choices of the run: how
 // the stream arrives (any split into blocks) and which reads are made. After
-// every read the scanner's result, value and position must be the model's;
-// nothing past the stream is ever read (the sanitizers watch the buffer).
+// every read the scanner's result, value and position must be the model's:
+// an answer longer than longest_answer is too long and left unread, a number
+// is in range or an error; nothing past the stream is ever read, and once the
+// stream has ended it is never asked for more.
 #include "scan.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -31,10 +33,16 @@ struct Model {
   void skip_white() {
     while (white(peek())) at++;
   }
+  bool word_too_long() const {
+    std::size_t length = 0;
+    while (peek(length) != -1 && !white(peek(length))) length++;
+    return length > longest_answer;
+  }
 
   Scan number(short& target) {
     skip_white();
     if (peek() == -1) return Scan::end_of_input;
+    if (word_too_long()) return Scan::too_long;
     std::size_t sign = peek() == '-' || peek() == '+';
     if (!digit(peek(sign))) return Scan::not_a_number;
     bool negative = peek() == '-';
@@ -53,6 +61,7 @@ struct Model {
   Scan word(std::string& out) {
     skip_white();
     if (peek() == -1) return Scan::end_of_input;
+    if (word_too_long()) return Scan::too_long;
     out.clear();
     while (peek() != -1 && !white(peek())) out += stream[at++];
     return Scan::ok;
@@ -61,7 +70,8 @@ struct Model {
   std::string next_word() {
     skip_white();
     std::string out;
-    for (std::size_t i = 0; peek(i) != -1 && !white(peek(i)); i++) out += stream[at + i];
+    for (std::size_t i = 0; i <= longest_answer && peek(i) != -1 && !white(peek(i)); i++)
+      out += stream[at + i];
     return out;
   }
 
@@ -86,9 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The stream arrives in blocks of any size; "" once it has all arrived.
   std::size_t delivered = 0;
+  bool ended = false;
   Input input([&] {
+    check(!ended);
     std::size_t rest = model.stream.size() - delivered;
-    if (rest == 0) return std::string();
+    if (rest == 0) {
+      ended = true;
+      return std::string();
+    }
     std::size_t count = choices.remaining_bytes() == 0
                             ? rest
                             : choices.ConsumeIntegralInRange<std::size_t>(1, rest);
