@@ -99,6 +99,7 @@ function addMessage(run, text) {
 function showScreen(run, rows, column, row) {
   if (run !== current) return;
   screen.textContent = rows.replace(/\n$/, "");
+  screen.dataset.cursor = `${column},${row}`;
   cursor.style.left = `calc(${column - 1}ch + 6px)`;
   cursor.style.top = `${(row - 1) * 20 + 6 + 16}px`;
 }

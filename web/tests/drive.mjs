@@ -1,4 +1,4 @@
-// drive.mjs: runs one scripted session of the page in headless Chromium and
+// drive.mjs: runs scripted sessions of the page (one, or a list of them) in headless Chromium and
 // prints what the page showed, as JSON. The tests (test_page.py) write the
 // script on standard input:
 //   page        path of osdemo.html
@@ -7,9 +7,9 @@
 //   arguments   typed into the arguments field, uploads: [{name, base64}]
 //               put in through the file field; then Start again is pressed
 //   paste       an answer file pasted and run
-//   steps       [{answer: TEXT} | {key: KEY} | {snapshot: true}], each
-//               waiting for the page to wait for it; a snapshot records the
-//               text screen (and the canvas, with "canvas": true)
+//   steps       [{answer: TEXT} | {key: KEY}], each typed once the page waits
+//               for it; before each and at the end a snapshot records the text
+//               screen and its cursor (and the canvas, with "canvas": true)
 //   downloads   names of files to download after the end; png: download the
 //               graphics screen
 // The browser is the system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium);
@@ -18,7 +18,7 @@ import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
-const script = JSON.parse(readFileSync(0, "utf8"));
+const input = JSON.parse(readFileSync(0, "utf8"));
 const wait = { timeout: 15000 };
 const isRoot = process.getuid?.() === 0;
 
@@ -28,8 +28,9 @@ const browser = await chromium.launch({
   args: ["--disable-background-networking", "--disable-component-update", "--no-first-run",
          "--disable-gpu", "--disable-sync"],
 });
-const result = { requests: [], errors: [], snapshots: [], downloads: {} };
-try {
+// One session in a context of its own.
+async function session(script) {
+  const result = { requests: [], errors: [], snapshots: [], downloads: {} };
   const context = await browser.newContext({ acceptDownloads: true,
                                              viewport: { width: 1400, height: 1100 } });
   context.on("request", (request) => result.requests.push(request.url()));
@@ -59,32 +60,37 @@ try {
     await page.click("#run-answers");
   }
 
+  // What the page shows while it waits, or once the program has ended.
+  const snapshot = async () => {
+    await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
+    result.snapshots.push(await page.evaluate((withCanvas) => {
+      const screen = document.querySelector("[data-screen]");
+      const shot = { screen: screen.textContent, cursor: screen.dataset.cursor || "",
+                     waiting: screen.dataset.waiting || "" };
+      const canvas = document.getElementById("graphics");
+      if (withCanvas) {
+        const rgba = canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
+        let rgb = "";
+        for (let i = 0; i < rgba.length; i += 4)
+          rgb += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+        Object.assign(shot, { canvas: btoa(rgb), hidden: canvas.hidden,
+                              width: canvas.clientWidth, height: canvas.clientHeight });
+      }
+      return shot;
+    }, Boolean(script.canvas)));
+  };
   for (const step of script.steps || []) {
+    await snapshot();
     if (step.answer !== undefined) {
       await page.waitForSelector('#screen[data-waiting="answer"]', wait);
       await page.keyboard.type(step.answer);
       await page.keyboard.press("Enter");
-    } else if (step.key !== undefined) {
+    } else {
       await page.waitForSelector('#screen[data-waiting="key"]', wait);
       await page.keyboard.press(step.key);
-    } else if (step.snapshot) {
-      await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
-      result.snapshots.push(await page.evaluate((withCanvas) => {
-        const canvas = document.getElementById("graphics");
-        const shot = { screen: document.querySelector("[data-screen]").textContent,
-                       waiting: document.getElementById("screen").dataset.waiting || "" };
-        if (withCanvas) {
-          const rgba = canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
-          let rgb = "";
-          for (let i = 0; i < rgba.length; i += 4)
-            rgb += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-          Object.assign(shot, { canvas: btoa(rgb), hidden: canvas.hidden,
-                                width: canvas.clientWidth, height: canvas.clientHeight });
-        }
-        return shot;
-      }, Boolean(script.canvas)));
     }
   }
+  await snapshot();
 
   await page.waitForSelector("#status:not(:empty)", wait);
   Object.assign(result, await page.evaluate(() => ({
@@ -101,7 +107,14 @@ try {
   for (const name of script.downloads || [])
     result.downloads[name] = await download(() => page.click(`#files a[download="${name}"]`));
   if (script.png) result.png = await download(() => page.click("#download-png"));
+  await context.close();
+  return result;
+}
+
+try {
+  const results = [];
+  for (const script of [input].flat()) results.push(await session(script));
+  process.stdout.write(JSON.stringify(Array.isArray(input) ? results : results[0]));
 } finally {
   await browser.close();
 }
-process.stdout.write(JSON.stringify(result));
