@@ -53,6 +53,6 @@ class WebBackend : public ScreenBackend {
 
 }  // namespace
 
-std::unique_ptr<ScreenBackend> choose_backend(const Canvas& canvas) {
+std::unique_ptr<ScreenBackend> choose_backend(const Canvas& canvas, std::string&) {
   return std::make_unique<WebBackend>(canvas);
 }

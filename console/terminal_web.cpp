@@ -13,6 +13,7 @@
 // The sequences of terminal.h are written as on any terminal; the page needs
 // none of them, since it draws the screen model itself.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,7 +53,9 @@ namespace {
 void (*graphics_presenter)() = nullptr;
 }
 
-void set_graphics_presenter(void (*present)()) { graphics_presenter = present; }
+void set_graphics_presenter(void (*present)()) {
+  graphics_presenter = present;
+}
 
 void show() {
   const ScreenModel& screen = console_screen();
@@ -120,14 +123,28 @@ std::size_t pasted_line(char* buffer, std::size_t size) {
 
 }  // namespace
 
+// The page has no descriptors to reopen, no signals to catch, and its screen
+// is always 80x25. Files are created as under a shell's usual mask: the
+// runtime starts with one that leaves a new file no permission at all.
+void start(const char*) {
+  umask(022);
+}
+
+// The page has no terminal mode to put back.
+void restore() {}
+
 bool input_is_terminal() {
   static const bool is = !page_answers_pasted();
   return is;
 }
 
-bool output_is_terminal() { return true; }
+bool output_is_terminal() {
+  return true;
+}
 
-std::string clear_sequence() { return "\x1b[H\x1b[2J"; }
+std::string clear_sequence() {
+  return "\x1b[H\x1b[2J";
+}
 
 std::string move_sequence(int x, int y) {
   return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";

@@ -185,6 +185,7 @@ function start(name, pasted = null) {
   byId("download-png").hidden = true;
   canvas.hidden = true;
   screen.textContent = "";
+  cursor.hidden = false;
   document.title = `${name} - osdemo`;
 
   const run = { id: ++runs, name, keys: [], waiter: null, ended: false, output: "",
@@ -218,15 +219,22 @@ function ended(run, module, status) {
   run.ended = true;
   if (run !== current) return;
   delete screen.dataset.waiting;
-  if (module) {
-    for (const file of module.FS.readdir(directory)) {
-      const path = `${directory}/${file}`;
+  cursor.hidden = true;
+  byId("status").textContent = status;
+  byId("state").textContent = `${run.name} ended with status ${status}.`;
+  if (module) keepFiles(module);
+}
+
+function keepFiles(module) {
+  for (const file of module.FS.readdir(directory)) {
+    const path = `${directory}/${file}`;
+    try {
       if (module.FS.isFile(module.FS.stat(path).mode)) files.set(file, module.FS.readFile(path));
+    } catch (error) {
+      addMessage(current, `The file ${file} could not be read back (${error.message || error}).\n`);
     }
   }
   showFiles();
-  byId("status").textContent = status;
-  byId("state").textContent = `${run.name} ended with status ${status}.`;
 }
 
 function showFiles() {

@@ -71,12 +71,16 @@ def native_screens(program, steps, snapshots, args=(), cwd=None, env=None):
 
 
 def wait_for_screen(s, shot, timeout=10):
-    expected = shot["screen"].split("\n")
+    """The screen and, while the program waits, its cursor. After the end the
+    terminal's cursor has gone on to a fresh line for the shell's prompt."""
+    def seen():
+        return (s.rows(), s.cursor if shot["waiting"] else None)
     column, row = map(int, shot["cursor"].split(","))
+    expected = (shot["screen"].split("\n"), (column, row) if shot["waiting"] else None)
     deadline = time.monotonic() + timeout
-    while (s.rows(), s.cursor) != (expected, (column, row)) and time.monotonic() < deadline:
+    while seen() != expected and time.monotonic() < deadline:
         s.settle(0.05)
-    assert (s.rows(), s.cursor) == (expected, (column, row)), (
+    assert seen() == expected, (
         f"the page showed, cursor at {shot['cursor']}:\n{shot['screen']}\n"
         f"the terminal showed, cursor at {s.cursor}:\n{s.text()}")
 
@@ -88,15 +92,18 @@ def wait_for_mode(s, key_wait, timeout=10):
         s.settle(0.02)
 
 
-def with_answers(output, steps):
-    """The piped output with each typed answer put after its prompt."""
+def with_answers(output, steps, message=""):
+    """The piped output with each typed answer put after its prompt. As on a
+    terminal, the last line is ended when the program ends: by the message of
+    standard error that the screen shows, or else by a line feed of its own."""
     text, at = "", 0
     for step in steps:
         if step[0] == "answer":
             end = output.index(step[1], at) + len(step[1])
             text += output[at:end] + step[2] + "\n"
             at = end
-    return text + output[at:]
+    text += output[at:]
+    return text if text.endswith("\n") or not text or message else text + "\n"
 
 
 def piped(steps):
