@@ -607,6 +607,7 @@ TEST(TextFile, CopyIsRefusedAndNothingChanges) {
       {"dir", EISDIR, "dir: Is a directory"},
       {"new/", EISDIR, "new/: Is a directory"},
       {"nodir/dst", ENOENT, "nodir/dst: No such file or directory"},
+      {"", ENOENT, ": No such file or directory"},
   };
   auto before = listing(".");
   for (const auto& c : cases) {
