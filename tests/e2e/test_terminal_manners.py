@@ -136,6 +136,24 @@ def test_signals_ignored_by_the_caller_stay_ignored():
         s.close()
 
 
+def test_nohup_keeps_hangups_ignored_in_a_piped_run():
+    child = subprocess.Popen(["nohup", program("inorder")], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        prompt = b"enter no of processes:"
+        shown = b""
+        while not shown.endswith(prompt):  # the prompt is written before the answer is read
+            byte = child.stdout.read(1)
+            assert byte, shown
+            shown += byte
+        child.send_signal(1)  # SIGHUP while the program waits for its answer
+        stdout, stderr = child.communicate(b"1\nA 7\n", timeout=20)
+    finally:
+        child.kill()
+    assert child.returncode == 0, stderr
+    assert (shown + stdout).endswith(LAST_LINE.encode())
+
+
 @pytest.mark.parametrize("name, dialogue, key, ending", [
     ("inorder", ONE_PROCESS, "q", b"0.000000\r\n"),  # past column 1: one line feed added
     ("inorder", [], "\x04", b"processes:inorder: the input ended before the number of "
