@@ -65,6 +65,8 @@ void stop(int) {
   sigaddset(&stop_signal, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
   handle(SIGTSTP, stop);
+  // Also when no stop came (an orphaned process group is not stopped).
+  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
   errno = saved_errno;
 }
 

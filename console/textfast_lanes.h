@@ -93,10 +93,20 @@ void tally(const unsigned char* from, std::size_t count, Counts& counts) {
 
 template <class Lanes>
 bool unchanged_when_written(const unsigned char* from, std::size_t count) {
+  // Each carriage return's mark, moved up one place, must meet a line feed's
+  // mark; the last return of a piece meets the first feed of the next.
+  const std::uint64_t piece = (std::uint64_t{1} << Lanes::width) - 1;
+  std::uint64_t carried = 0, mismatch = 0;
   std::size_t i = 0;
-  for (; i + Lanes::width <= count; i += Lanes::width)
-    if (!all_paired<Lanes>(from, i, count, Lanes::load(from + i))) return false;
-  return unchanged_after(from + i, count - i, i > 0 && from[i - 1] == '\r');
+  for (; i + 2 * Lanes::width <= count && mismatch == 0; i += 2 * Lanes::width)
+    for (std::size_t half = 0; half < 2 * Lanes::width; half += Lanes::width) {
+      typename Lanes::reg bytes = Lanes::load(from + i + half);
+      std::uint64_t returns = Lanes::mask(Lanes::eq(bytes, Lanes::splat('\r')));
+      std::uint64_t feeds = Lanes::mask(Lanes::eq(bytes, Lanes::splat('\n')));
+      mismatch |= (((returns << 1) | carried) & piece) ^ feeds;
+      carried = returns >> (Lanes::width - 1);
+    }
+  return mismatch == 0 && unchanged_after(from + i, count - i, carried != 0);
 }
 
 template <class Lanes>

@@ -14,13 +14,14 @@
   file_failed();
 }
 
-// Copies the characters a block at a time, until the end of the source or
-// the first failed write, reports and ends the program. "fp2" is null when
-// the destination could not be opened.
+// Copies the characters a block at a time, as the source stores them, until
+// the end of the source or the first failed write, reports and ends the
+// program. A block of CR LF text is written just as it was read. "fp2" is
+// null when the destination could not be opened.
 [[noreturn]] void copy_stream(TextFile* fp1, TextFile* fp2) {
   if (fp2 == nullptr) not_success();
-  for (auto block = text_block(fp1); !block.empty(); block = text_block(fp1))
-    if (!text_write(fp2, block)) break;  // the close reports the error
+  for (auto block = text_stored_block(fp1); !block.empty(); block = text_stored_block(fp1))
+    if (!text_write_stored(fp2, block)) break;  // the close reports the error
   if (!close_copy(fp1, fp2)) not_success();
   print("success");
   std::exit(0);

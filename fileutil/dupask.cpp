@@ -22,17 +22,10 @@ int main() {
   TextFile* f2 = open_copy(file2, f);
   if (f2 == nullptr) file_failed();
 
-  // The characters come a block at a time; each goes into "twice" twice.
-  unsigned char twice[2 * 32768];
-  for (auto block = text_block(f, 32768); !block.empty(); block = text_block(f, 32768)) {
-    std::size_t count = 0;
-    for (unsigned char ch : block) {
-      unsigned char res = ch;
-      twice[count++] = ch;
-      twice[count++] = res;
-    }
-    if (!text_write(f2, {twice, count})) break;  // the close reports the error
-  }
-  if (!close_copy(f, f2)) file_failed();  // closes both on every path
+  // The characters come a block at a time, as the source stores them, and
+  // each is written twice: "ab" as "aabb", a line end as two line ends.
+  for (auto block = text_stored_block(f); !block.empty(); block = text_stored_block(f))
+    if (!text_write_twice(f2, block)) break;  // the close reports the error
+  if (!close_copy(f, f2)) file_failed();      // closes both on every path
   getch();
 }
