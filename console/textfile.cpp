@@ -172,10 +172,12 @@ void put_back_handlers() {
 // Async-signal-safe: removes the file, puts back the handler that was there
 // before and raises the signal again, which that handler gets on return.
 void remove_and_reraise(int signal_number) {
+  int saved_errno = errno;  // for the program, should that handler return
   if (temporary_path[0] != '\0') unlink(temporary_path);
   temporary_path[0] = '\0';
   put_back_handlers();
   raise(signal_number);
+  errno = saved_errno;
 }
 
 // At exit a temporary file still there is removed as well.
@@ -335,8 +337,8 @@ TextFile* open_copy(const char* name, const TextFile* source) {
            ENOENT);
       return nullptr;
     }
-    if (std::string_view(name).ends_with('/')) {
-      fail_with_errno(name, EISDIR);
+    if (name[0] == '\0' || std::string_view(name).ends_with('/')) {
+      fail_with_errno(name, name[0] == '\0' ? ENOENT : EISDIR);
       return nullptr;
     }
     return open_temporary(name, name, nullptr);

@@ -6,6 +6,7 @@ import random
 import resource
 import signal
 import subprocess
+import threading
 import time
 
 import pytest
@@ -67,6 +68,32 @@ def test_full_disk_leaves_the_destination(tmp_path, copier, existed):
     if existed:
         assert (tmp_path / "dst").read_bytes() == OLD
     assert names(tmp_path) == (["dst", "src"] if existed else ["src"])
+
+
+@pytest.fixture
+def small_disk(tmp_path):
+    """A directory on a 1 MiB file system of its own, when one can be mounted."""
+    disk = tmp_path / "small"
+    disk.mkdir()
+    if os.geteuid() != 0:
+        pytest.skip("mounting a small file system needs root")
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", str(disk)],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        pytest.skip("no small file system can be mounted here")
+    yield disk
+    subprocess.run(["umount", str(disk)], check=True)
+
+
+@pytest.mark.parametrize("copier", COPIERS)
+def test_really_full_disk_leaves_the_destination(tmp_path, small_disk, copier):
+    (tmp_path / "src").write_bytes(text_source(3 << 20))
+    (small_disk / "dst").write_bytes(OLD)
+    out, err, status = finish(start(copier, "src", "small/dst", tmp_path))
+    assert (out, err, status) == (FAILED[copier],
+                                  f"{copier}: small/dst: No space left on device\n", 1)
+    assert (small_disk / "dst").read_bytes() == OLD
+    assert names(small_disk) == ["dst"]
 
 
 @pytest.mark.parametrize("copier", COPIERS)
@@ -175,3 +202,35 @@ def test_names_are_quoted_short_and_escaped(tmp_path):
     result = run("dupargs", args=("src", "\x1b[31m" + "n" * 50 + "/dst"), cwd=tmp_path)
     assert result.error == "dupargs: \\x1B[31m" + "n" * 35 + "...: No such file or directory\n"
     assert (result.text, result.status) == ("not success", 1)
+
+
+def test_destination_swapped_for_a_link_never_empties_the_source(tmp_path):
+    """While copies run, the destination keeps changing between a file of its
+    own and a hard link to the source: each copy either succeeds or refuses
+    the same file, and the source never changes."""
+    source = b"keep me\r\n" * 1000
+    (tmp_path / "src").write_bytes(source)
+    (tmp_path / "dst").write_bytes(OLD)
+    stop = threading.Event()
+
+    def swap():
+        while not stop.is_set():
+            os.link(tmp_path / "src", tmp_path / "as-link")
+            os.replace(tmp_path / "as-link", tmp_path / "dst")
+            (tmp_path / "as-file").write_bytes(OLD)
+            os.replace(tmp_path / "as-file", tmp_path / "dst")
+
+    swapper = threading.Thread(target=swap)
+    swapper.start()
+    try:
+        outcomes = set()
+        for _ in range(300):
+            result = run("dupargs", args=("src", "dst"), cwd=tmp_path)
+            outcomes.add((result.text, result.error, result.status))
+            assert (tmp_path / "src").read_bytes() == source
+    finally:
+        stop.set()
+        swapper.join()
+    assert outcomes <= {("success", "", 0),
+                        ("not success", "dupargs: src and dst are the same file\n", 1)}
+    assert not [p for p in tmp_path.iterdir() if p.name.startswith(".dst.")]

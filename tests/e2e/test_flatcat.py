@@ -1,11 +1,12 @@
 import os
 import socket
+import subprocess
 
 import pytest
 
 from drawing import (BLACK, BLUE, GRAPHICS_STOP, GREEN, MAGENTA, WHITE, png_header, read_image,
                      run_drawn)
-from harness import run, terminal_is_normal
+from harness import program, run, terminal_is_normal
 
 COUNT_PROMPT = "\nEnter no. of directories:"
 NAME_PROMPT = "Enter file name:"
@@ -247,6 +248,20 @@ def test_a_later_failed_write_of_the_screen_is_reported(tmp_path):
     assert result.text == COUNT_PROMPT + NAME_PROMPT
     assert result.error == "flatcat: cannot write the screen to /dev/full: No space left on device\n"
     assert result.status == 1
+
+
+def test_a_later_failed_write_of_the_trace_is_reported(tmp_path):
+    # Regular files may not grow past 512 bytes: the trace fails part way
+    # through the drawing (the screen goes to /dev/null, which has no size).
+    script = 'trap "" XFSZ; ulimit -f 1; exec "$0"'
+    done = subprocess.run(["/bin/sh", "-c", script, program("flatcat")], input=names(30).encode(),
+                          capture_output=True, cwd=tmp_path, timeout=20,
+                          env=dict(os.environ, OSDEMO_SCREEN="png:/dev/null",
+                                   OSDEMO_TRACE="trace.txt"))
+    assert done.stdout.decode() == COUNT_PROMPT + NAME_PROMPT * 30
+    assert done.stderr == b"flatcat: cannot write the trace to trace.txt: File too large\n"
+    assert done.returncode == 1
+    assert (tmp_path / "trace.txt").stat().st_size <= 512
 
 
 def test_an_empty_trace_path_writes_no_trace(tmp_path):

@@ -42,10 +42,29 @@ def answer_all(s, dialogue):
         s.answer(answer)
 
 
-def test_ctrl_z_at_a_key_wait_gives_the_terminal_back_and_fg_resumes_the_key_wait():
+def wait_for_mode(terminal_name, canonical):
+    """Waits until the terminal's canonical mode is on or off, as asked."""
+    terminal = os.open(terminal_name, os.O_RDWR | os.O_NOCTTY)
+    try:
+        deadline = time.monotonic() + 10
+        while bool(termios.tcgetattr(terminal)[3] & termios.ICANON) != canonical:
+            assert time.monotonic() < deadline, f"canonical mode never became {canonical}"
+            time.sleep(0.02)
+    finally:
+        os.close(terminal)
+
+
+@pytest.mark.parametrize("stopped_after", [3, 0], ids=["at the key wait", "at the first prompt"])
+def test_ctrl_z_gives_the_terminal_back_and_fg_carries_on(stopped_after):
     shell = pexpect.spawn("/bin/bash", ["--norc", "--noprofile", "-i"], dimensions=(25, 80),
                           env=dict(os.environ, TERM="vt100", PS1="@ready@ "), encoding="latin-1",
                           timeout=10)
+
+    def dialogue(steps):
+        for prompt, answer in steps:
+            shell.expect_exact(prompt)
+            shell.sendline(answer)
+
     try:
         shell.expect_exact("@ready@ ")
         shell.sendline("tty")
@@ -53,12 +72,10 @@ def test_ctrl_z_at_a_key_wait_gives_the_terminal_back_and_fg_resumes_the_key_wai
         terminal_name = shell.match.group(1)
         shell.expect_exact("@ready@ ")
         shell.sendline(program("inorder"))
-        for prompt, answer in ONE_PROCESS:
-            shell.expect_exact(prompt)
-            shell.sendline(answer)
-        shell.expect_exact(LAST_LINE)
+        dialogue(ONE_PROCESS[:stopped_after])
+        shell.expect_exact(LAST_LINE if stopped_after else ONE_PROCESS[0][0])
 
-        shell.send("\x1a")  # Ctrl-Z at the key wait
+        shell.send("\x1a")  # Ctrl-Z
         shell.expect("Stopped")
         shell.expect_exact("@ready@ ")
         shell.sendline("stty -a")
@@ -66,15 +83,15 @@ def test_ctrl_z_at_a_key_wait_gives_the_terminal_back_and_fg_resumes_the_key_wai
         assert terminal_is_normal(shell.before), shell.before
 
         shell.sendline("fg")
-        # The key wait carries on in key mode: one key, no Enter, ends the program.
-        terminal = os.open(terminal_name, os.O_RDWR | os.O_NOCTTY)
-        try:
-            deadline = time.monotonic() + 10
-            while termios.tcgetattr(terminal)[3] & termios.ICANON:
-                assert time.monotonic() < deadline, "the key wait did not go back to key mode"
-                time.sleep(0.02)
-        finally:
-            os.close(terminal)
+        if stopped_after:
+            # The key wait carries on in key mode: one key, no Enter, ends the program.
+            wait_for_mode(terminal_name, canonical=False)
+        else:
+            # The prompt carries on: the answers are typed as before.
+            shell.sendline(ONE_PROCESS[0][1])
+            dialogue(ONE_PROCESS[1:])
+            shell.expect_exact(LAST_LINE)
+            wait_for_mode(terminal_name, canonical=False)
         shell.send("q")
         shell.expect_exact("@ready@ ")
         shell.sendline("echo status=$?; stty -a")
@@ -117,6 +134,24 @@ def test_signals_ignored_by_the_caller_stay_ignored():
         assert terminal_is_normal(settings)
     finally:
         s.close()
+
+
+def test_nohup_keeps_hangups_ignored_in_a_piped_run():
+    child = subprocess.Popen(["nohup", program("inorder")], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        prompt = b"enter no of processes:"
+        shown = b""
+        while not shown.endswith(prompt):  # the prompt is written before the answer is read
+            byte = child.stdout.read(1)
+            assert byte, shown
+            shown += byte
+        child.send_signal(1)  # SIGHUP while the program waits for its answer
+        stdout, stderr = child.communicate(b"1\nA 7\n", timeout=20)
+    finally:
+        child.kill()
+    assert child.returncode == 0, stderr
+    assert (shown + stdout).endswith(LAST_LINE.encode())
 
 
 @pytest.mark.parametrize("name, dialogue, key, ending", [
