@@ -66,13 +66,15 @@ std::string find_program(const std::string& name) {
   return fs::absolute(name).string();
 }
 
-void check_program(const std::string& name, std::string& resolved) {
-  resolved = find_program(name);
+// The program's absolute path, or a set-up error.
+std::string checked_program(const std::string& name) {
+  const std::string resolved = find_program(name);
   if (resolved.empty()) stop(name + ": no such program on PATH");
   struct stat info;
   if (stat(resolved.c_str(), &info) != 0) stop(name + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode) || access(resolved.c_str(), X_OK) != 0)
     stop(name + ": not an executable file");
+  return resolved;
 }
 
 std::vector<std::string> lines_of_file(const fs::path& file) {
@@ -110,13 +112,27 @@ std::string errors_shown(const std::string& errors) {
 
 std::vector<std::string> sandboxed(const Options& options, const fs::path& work,
                                    std::vector<std::string> command) {
-  std::vector<std::string> argv = {
-      options.bwrap, "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--dev", "/dev",
-      "--proc",      "/proc",         "--tmpfs",           "/tmp"};
-  // The suite itself stays out of sight, so its expected outputs cannot be read.
+  // Everything read-only but the case's directory; the suite itself out of
+  // sight, so its expected outputs cannot be read.
   const auto suite = fs::absolute(options.directory).string();
-  argv.insert(argv.end(), {"--tmpfs", suite, "--bind", work.string(), work.string(), "--remount-ro",
-                           "/tmp", "--chdir", work.string(), "--"});
+  std::vector<std::string> argv = {options.bwrap,
+                                   "--unshare-all",
+                                   "--die-with-parent",
+                                   "--ro-bind",
+                                   "/",
+                                   "/",
+                                   "--dev",
+                                   "/dev",
+                                   "--proc",
+                                   "/proc",
+                                   "--tmpfs",
+                                   suite,
+                                   "--bind",
+                                   work.string(),
+                                   work.string(),
+                                   "--chdir",
+                                   work.string(),
+                                   "--"};
   argv.insert(argv.end(), command.begin(), command.end());
   return argv;
 }
@@ -274,7 +290,11 @@ std::string case_lines(const Graded& graded, bool colour) {
 
 void parse(int argc, char** argv, Options& options) {
   int separator = 1;
-  while (separator < argc && std::string(argv[separator]) != "--") separator++;
+  bool help = false;
+  for (; separator < argc && std::string(argv[separator]) != "--"; separator++)
+    help = help || std::string(argv[separator]) == "-h" || std::string(argv[separator]) == "--help";
+  if (separator == argc && !help)
+    stop("no program to grade (give it after --: osdemo grade DIR -- PROGRAM)");
   CLI::App app{"Grades a program against a suite of osdemo cases.", "osdemo grade"};
   app.add_option("DIR", options.directory, "the suite's directory")->required();
   app.add_option("--timeout", options.timeout, "seconds per case (default 5)")
@@ -344,7 +364,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     stop(failure.what());
   }
-  check_program(options.command[0], options.command[0]);
+  options.command[0] = checked_program(options.command[0]);
   if (options.sandbox) check_sandbox(options);
   if (options.jobs == 0) options.jobs = std::max(1u, std::thread::hardware_concurrency());
   signal(SIGPIPE, SIG_IGN);
