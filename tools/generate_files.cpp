@@ -66,8 +66,8 @@ Case crlf(Random& random) {
 
 template <Utility utility>
 Case ctrl_z(Random& random) {
-  auto text = random_text(random.between(1, 5), "\n", random) + "\x1a" +
-              random_text(random.between(1, 5), "\n", random);
+  auto text = random_text(random.between(1, 5), "\n", random) + "\x1a";
+  text += random_text(random.between(1, 5), "\n", random);
   return with_input(utility, text, "a byte 26 (Ctrl-Z) in the middle");
 }
 

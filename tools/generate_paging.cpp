@@ -44,7 +44,8 @@ std::vector<int> random_pages(int count, Random& random) {
 template <const Pager& shape>
 Case typical(Random& random) {
   const int length = random.between(std::min(shape.capacity, 3), std::min(shape.capacity, 15));
-  return dialogue(shape, random_pages(length, random), frames_for(shape, random), "typical");
+  const auto pages = random_pages(length, random);
+  return dialogue(shape, pages, frames_for(shape, random), "typical");
 }
 
 template <const Pager& shape>
@@ -86,7 +87,8 @@ Case page_zero(Random& random) {
   auto pages = random_pages(
       random.between(std::min(shape.capacity, 3), std::min(shape.capacity, 12)), random);
   pages[0] = 0;
-  pages[random.between(0, static_cast<int>(pages.size()) - 1)] = random.chance(50) ? 0 : -1;
+  const int at = random.between(0, static_cast<int>(pages.size()) - 1);
+  pages[at] = random.chance(50) ? 0 : -1;
   return dialogue(shape, pages, frames_for(shape, random), "page 0 among the references");
 }
 

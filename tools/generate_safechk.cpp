@@ -61,7 +61,9 @@ Case dialogue(const State& state, std::string what) {
 }
 
 State random_size_state(Random& random) {
-  return safe_state(random.between(2, 5), random.between(1, 4), random);
+  const int processes = random.between(2, 5);
+  const int classes = random.between(1, 4);
+  return safe_state(processes, classes, random);
 }
 
 Case safe(Random& random) {

@@ -2,7 +2,9 @@
 //
 // SplitMix64 with a range mapping of our own (rejection sampling), so a seed
 // gives the same cases whatever the compiler or its library. A seed is text:
-// its bytes are hashed with 64-bit FNV-1a.
+// its bytes are hashed with 64-bit FNV-1a. Callers draw one number per
+// statement: the order in which a call's arguments are evaluated differs
+// between compilers.
 #pragma once
 
 #include <cstdint>
