@@ -1,11 +1,16 @@
 // console.cpp: the text console the programs talk through — the screen model,
 // the output as terminal sequences or as plain text, typed answers and keys.
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "console.h"
+
 #include <unistd.h>
 
-#include "console.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+
 #include "console_internal.h"
 #include "terminal.h"
 
@@ -13,20 +18,35 @@ namespace {
 
 struct Console {
   ScreenModel screen;
-  std::string pending;           // output not written yet
-  bool at_line_start = true;     // the output so far ends at the start of a line
+  std::string pending;              // output not written yet
+  bool at_line_start = true;        // the output so far ends at the start of a line
+  bool window_showed_text = false;  // the model followed a window, not the terminal
   ConsoleHooks hooks;
   Input input{refill};
 
-  Console() { std::atexit(flush_output); }
+  Console() { std::atexit(finish_output); }
+
+  // At the end: everything printed reaches standard output, and on a terminal
+  // the shell's prompt starts on a line of its own.
+  static void finish_output();
 
   // More typed answers. A terminal echoes them itself; the model follows the echo.
   static std::string refill();
 };
 
+bool console_made = false;
+
 Console& console() {
   static Console& instance = *new Console;  // never destroyed: the exit flush still needs it
+  console_made = true;
   return instance;
+}
+
+void Console::finish_output() {
+  flush_output();
+  Console& c = console();
+  if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1)
+    terminal::write_all(STDOUT_FILENO, "\n", 1);
 }
 
 std::string Console::refill() {
@@ -44,17 +64,67 @@ void emit(const std::string& bytes) {
   Console& c = console();
   if (bytes.empty()) return;
   if (c.hooks.show_text) c.hooks.show_text(bytes);
-  if (c.hooks.text_replaces_output) return;
+  if (c.hooks.text_replaces_output) {
+    c.window_showed_text = true;
+    return;
+  }
   c.pending += bytes;
   c.at_line_start = bytes.back() == '\n';
   if (c.pending.size() >= 65536) flush_output();
 }
 
+// The last words of a program that cannot go on (no memory left, an exception
+// nobody caught): what was printed is written out, the terminal gets its mode
+// back, one line names the reason, status 1. Nothing here allocates.
+[[noreturn]] void end_abruptly(const char* reason) {
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    std::set_new_handler(nullptr);
+    if (console_made) flush_output();
+    terminal::restore();
+    char line[300];
+    int length = std::snprintf(line, sizeof line, "%s: %s\n", program_name(), reason);
+    if (length >= static_cast<int>(sizeof line)) {
+      length = sizeof line - 1;
+      line[length - 1] = '\n';
+    }
+    if (length > 0) terminal::write_all(STDERR_FILENO, line, static_cast<std::size_t>(length));
+  }
+  _exit(1);
+}
+
+[[noreturn]] void end_on_uncaught_exception() {
+  const char* reason = "stopped by an unexpected error";
+  try {
+    if (std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory";
+  } catch (const std::exception& error) {
+    reason = error.what();
+  } catch (...) {
+  }
+  end_abruptly(reason);
+}
+
+// Before main, and before anything opens a file.
+[[gnu::constructor(101)]] void start_console() {
+  terminal::start(program_name());
+  std::set_new_handler([] { end_abruptly("out of memory"); });
+  std::set_terminate(end_on_uncaught_exception);
+}
+
 }  // namespace
 
-ConsoleHooks& console_hooks() { return console().hooks; }
-ScreenModel& console_screen() { return console().screen; }
-Input& console_input() { return console().input; }
+ConsoleHooks& console_hooks() {
+  return console().hooks;
+}
+ScreenModel& console_screen() {
+  return console().screen;
+}
+Input& console_input() {
+  return console().input;
+}
 
 void flush_output() {
   Console& c = console();
@@ -62,14 +132,16 @@ void flush_output() {
   std::string bytes;
   bytes.swap(c.pending);
   if (!terminal::write_all(STDOUT_FILENO, bytes.data(), bytes.size())) {
-    std::string message = std::string(program_name()) + ": cannot write the output: " +
-                          std::strerror(errno) + "\n";
+    std::string message =
+        std::string(program_name()) + ": cannot write the output: " + std::strerror(errno) + "\n";
     terminal::write_all(STDERR_FILENO, message.data(), message.size());
     _exit(1);
   }
 }
 
-const char* program_name() { return program_invocation_short_name; }
+const char* program_name() {
+  return program_invocation_short_name;
+}
 
 void write_text(const std::string& text) {
   console().screen.put(text);
@@ -111,6 +183,12 @@ int getch() {
   return c.input.take();
 }
 
+// Longer than any answer may be: bad input before another byte is read.
+[[noreturn]] static void answer_too_long(const char* what, const std::string& answer) {
+  bad_input("the answer for %s is longer than %d bytes (\"%s\")", what, longest_answer,
+            quote_answer(answer));
+}
+
 short read_number(const char* what) {
   Input& input = console().input;
   std::string answer = input.next_word();
@@ -120,9 +198,11 @@ short read_number(const char* what) {
       input.answer_read();
       return value;
     case Scan::not_a_number:
-      bad_input("expected a number for %s, got \"%s\"", what, answer);
+      bad_input("expected a number for %s, got \"%s\"", what, quote_answer(answer));
     case Scan::out_of_range:
-      bad_input("%s is out of range for %s (expected -32768 to 32767)", answer, what);
+      bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
+    case Scan::too_long:
+      answer_too_long(what, answer);
     case Scan::end_of_input:
       break;
   }
@@ -139,7 +219,9 @@ bool scan_number(short& target, const char* what) {
     case Scan::not_a_number:
       return false;
     case Scan::out_of_range:
-      bad_input("%s is out of range for %s (expected -32768 to 32767)", answer, what);
+      bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
+    case Scan::too_long:
+      answer_too_long(what, answer);
     case Scan::end_of_input:
       break;
   }
@@ -149,9 +231,12 @@ bool scan_number(short& target, const char* what) {
 void read_word(char* word, int capacity, const char* what) {
   Input& input = console().input;
   std::string answer;
-  if (scan_word(input, answer) == Scan::end_of_input) bad_input("the input ended before %s", what);
+  Scan result = scan_word(input, answer);
+  if (result == Scan::end_of_input) bad_input("the input ended before %s", what);
+  if (result == Scan::too_long) answer = input.next_word();
   if (answer.size() + 1 > static_cast<std::size_t>(capacity))
-    bad_input("%s holds at most %d characters (got \"%s\")", what, capacity - 1, answer);
+    bad_input("%s holds at most %d characters (got \"%s\")", what, capacity - 1,
+              quote_answer(answer));
   std::memcpy(word, answer.c_str(), answer.size() + 1);
   input.answer_read();
 }
@@ -162,5 +247,6 @@ void bad_input(const std::string& message) {
   if (c.hooks.before_error) c.hooks.before_error();
   std::string line = std::string(program_name()) + ": " + message + "\n";
   terminal::write_all(STDERR_FILENO, line.data(), line.size());
+  if (isatty(STDERR_FILENO)) c.screen.put(line);  // the line shows on the screen too
   std::exit(1);
 }

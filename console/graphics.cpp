@@ -2,10 +2,10 @@
 // (OSDEMO_TRACE), checked against the mode, and drawn on the canvas; the
 // chosen backend shows it. Console text in graphics mode is drawn too, in the
 // 80x25 cells of the text screen over the top 200 pixel rows.
-#include "drawing.h"
-
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +13,11 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console.h"
 #include "console_internal.h"
+#include "drawing.h"
 #include "graphics_backend.h"
 #include "terminal.h"
 
@@ -46,8 +48,10 @@ struct Graphics {
   ConsoleText console_text{canvas};
   std::unique_ptr<ScreenBackend> backend;  // set while graphics mode is on
   int colour = 15, fill_pattern = 1, fill_colour = 15;
+  std::string no_graphics_reason;  // why the last initgraph found no screen
   std::FILE* trace = nullptr;
   bool trace_checked = false;
+  PipedLines piped;
 };
 
 Graphics& graphics() {
@@ -55,15 +59,25 @@ Graphics& graphics() {
   return instance;
 }
 
-// One line per call, written at once so that it survives any ending.
+// Opened without blocking, so a FIFO with no reader is an error, not a hang.
+std::FILE* open_trace(const char* path) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  fcntl(fd, F_SETFL, 0);
+  std::FILE* file = fdopen(fd, "w");
+  if (!file) close(fd);
+  return file;
+}
+
+// One line per call, written at once so that it survives any ending. The
+// trace opens with the first call, initgraph, before the dialogue starts.
 void trace(const char* call, std::initializer_list<int> numbers = {}, const char* text = nullptr) {
   Graphics& g = graphics();
+  const char* path = std::getenv("OSDEMO_TRACE");
   if (!g.trace_checked) {
     g.trace_checked = true;
-    if (const char* path = std::getenv("OSDEMO_TRACE")) {
-      g.trace = std::fopen(path, "w");
-      if (!g.trace) bad_input("cannot write the trace to %s: %s", path, std::strerror(errno));
-    }
+    if (path && *path && !(g.trace = open_trace(path)))
+      bad_input("cannot write the trace to %s: %s", quote_answer(path), std::strerror(errno));
   }
   if (!g.trace) return;
   std::string line = call;
@@ -76,16 +90,25 @@ void trace(const char* call, std::initializer_list<int> numbers = {}, const char
     if (text) line += std::string(separator) + text;
     line += ")";
   }
-  std::fprintf(g.trace, "%s\n", line.c_str());
-  std::fflush(g.trace);
+  if (std::fprintf(g.trace, "%s\n", line.c_str()) < 0 || std::fflush(g.trace) != 0) {
+    int error = errno;
+    g.trace = nullptr;  // the stream is left as it is: closing it would write again
+    bad_input("cannot write the trace to %s: %s", quote_answer(path), std::strerror(error));
+  }
 }
 
 // The stop of a drawing or colour call made while graphics mode is off.
 void require_graphics() {
   if (graphics().backend) return;
   flush_output();
-  static const char stop[] = "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
+  static const char stop[] =
+      "\r\nGraphics Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
   terminal::write_all(STDOUT_FILENO, stop, sizeof stop - 1);
+  const std::string& reason = graphics().no_graphics_reason;
+  if (!reason.empty()) {
+    std::string line = std::string(program_name()) + ": " + reason + "\n";
+    terminal::write_all(STDERR_FILENO, line.data(), line.size());
+  }
   std::exit(255);
 }
 
@@ -97,18 +120,50 @@ void leave_graphics_mode() {
   ConsoleHooks& hooks = console_hooks();
   hooks.show_text = nullptr;
   hooks.text_replaces_output = false;
-  hooks.read_answers = nullptr;
   hooks.read_key = nullptr;
+  // Answers read from a pipe but not handed out yet are handed out next.
+  if (terminal::input_is_terminal())
+    hooks.read_answers = nullptr;
+  else
+    hooks.read_answers = [] { return graphics().piped.take_rest(); };
   backend->finish();
 }
 
 }  // namespace
 
+bool PipedLines::line_ready() const {
+  return ended_ || buffered_.find('\n') != std::string::npos || buffered_.size() >= block;
+}
+
+void PipedLines::read_more() {
+  char buffer[block];
+  std::size_t count = terminal::read_input(buffer, sizeof buffer);
+  if (count == 0) ended_ = true;
+  buffered_.append(buffer, count);
+}
+
+std::string PipedLines::take_line() {
+  std::size_t end = std::min(buffered_.find('\n'), block - 1);
+  std::string line = buffered_.substr(0, end + 1);
+  buffered_.erase(0, line.size());
+  return line;
+}
+
+std::string PipedLines::take_rest() {
+  if (buffered_.empty() && !ended_) read_more();
+  return std::exchange(buffered_, std::string());
+}
+
+PipedLines& piped_lines() {
+  return graphics().piped;
+}
+
 void initgraph(int& driver, int& mode, const char*) {
   Graphics& g = graphics();
   trace("initgraph");
   leave_graphics_mode();
-  g.backend = choose_backend(g.canvas);
+  g.no_graphics_reason.clear();
+  g.backend = choose_backend(g.canvas, g.no_graphics_reason);
   if (!g.backend) {
     driver = -2;  // no graphics: the dialogue stays in text mode
     return;

@@ -7,11 +7,15 @@
 // from it a line at a time and echoed. A key wait takes a key pressed in the
 // window. Closing the window ends the program at once.
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "console.h"
 #include "graphics_backend.h"
@@ -70,8 +74,6 @@ class WindowBackend : public ScreenBackend {
   const Canvas& canvas_;
   SDL_Window* window_;
   int scale_;
-  std::string piped_;  // standard input read but not answered yet
-  bool piped_ended_ = false;
 };
 
 void WindowBackend::present() {
@@ -148,19 +150,14 @@ std::string WindowBackend::typed_line() {
 // One line at a time, so each answer is echoed after its own prompt.
 std::string WindowBackend::piped_line() {
   present();
-  while (piped_.find('\n') == std::string::npos && !piped_ended_) {
+  PipedLines& lines = piped_lines();
+  while (!lines.line_ready()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_window(event);
     pollfd input = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 50) <= 0) continue;
-    char buffer[4096];
-    std::size_t count = terminal::read_input(buffer, sizeof buffer);
-    if (count == 0) piped_ended_ = true;
-    piped_.append(buffer, count);
+    if (poll(&input, 1, 50) > 0) lines.read_more();
   }
-  std::size_t end = piped_.find('\n');
-  std::string line = piped_.substr(0, end == std::string::npos ? end : end + 1);
-  piped_.erase(0, line.size());
+  std::string line = lines.take_line();
   console_screen().put(line);
   present();
   return line;
@@ -177,13 +174,76 @@ int WindowBackend::read_key() {
   }
 }
 
+// The window library's drivers that show a real window: Wayland first when
+// its display is named, then X.
+std::string display_drivers() {
+  auto is_set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  std::string drivers = is_set("WAYLAND_DISPLAY") ? "wayland" : "";
+  if (is_set("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+  return drivers;
+}
+
+// Started with only those drivers allowed, the window library fails instead
+// of falling back to an invisible screen; the one it chose must be one of them.
+bool start_video(const std::string& drivers) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C keeps ending the program
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (chosen && drivers.find(chosen) != std::string::npos) return true;
+  SDL_Quit();
+  return false;
+}
+
+std::string display_name(const std::string& drivers) {
+  return quote_answer(std::getenv(drivers.starts_with("wayland") ? "WAYLAND_DISPLAY" : "DISPLAY"));
+}
+
+// A display server that accepts the connection and never answers would block
+// the window library for good, so it is tried first in a child process that
+// gets three seconds. Returns the driver that worked, or "" with "error" set.
+std::string probe_display(const std::string& drivers, std::string& error) {
+  auto reaping = std::signal(SIGCHLD, SIG_DFL);  // an ignored SIGCHLD would take the status
+  pid_t child = fork();
+  int fork_error = errno;
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);  // the libraries' own complaints stay out
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    if (!start_video(drivers)) _exit(1);
+    _exit(std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? 10 : 11);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; child > 0 && done == 0 && waited < 300; waited++) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) usleep(10000);
+  }
+  if (child > 0 && done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  std::signal(SIGCHLD, reaping);
+  if (child < 0) {
+    error = std::string("the display cannot be tried: ") + std::strerror(fork_error);
+    return "";
+  }
+  if (done == child && WIFEXITED(status) && WEXITSTATUS(status) == 10) return "wayland";
+  if (done == child && WIFEXITED(status) && WEXITSTATUS(status) == 11) return "x11";
+  error = "the display " + display_name(drivers) +
+          (done == child ? " cannot be opened" : " does not answer");
+  return "";
+}
+
 }  // namespace
 
 std::unique_ptr<ScreenBackend> make_window_backend(const Canvas& canvas, std::string& error) {
-  // Ctrl-C in the terminal keeps ending the program as in text mode.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+  std::string driver = probe_display(display_drivers(), error);
+  if (driver.empty()) return nullptr;
+  if (!start_video(driver)) {
+    error = "the window library could not open the display with its " + driver + " driver";
     return nullptr;
   }
   int scale = 1;
@@ -194,7 +254,7 @@ std::unique_ptr<ScreenBackend> make_window_backend(const Canvas& canvas, std::st
       SDL_CreateWindow(program_name(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        Canvas::width * scale, Canvas::height * scale, 0);
   if (!window) {
-    error = SDL_GetError();
+    error = std::string("no window opens: ") + SDL_GetError();
     SDL_Quit();
     return nullptr;
   }

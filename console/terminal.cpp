@@ -1,47 +1,112 @@
 #include "terminal.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 SystemCalls system_calls = {::read, ::write};
 
 namespace terminal {
 namespace {
 
-termios saved_mode;
-volatile std::sig_atomic_t mode_changed = 0;
+termios saved_mode;  // the terminal's own mode, taken at the start of each key wait
+termios key_mode;    // the same without canonical mode and echo: one key per read
+volatile std::sig_atomic_t in_key_wait = 0;
 
-void restore_mode() {
-  if (mode_changed) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
-    mode_changed = 0;
+// A descriptor the caller closed would go to the next file opened (a trace,
+// a copy's destination) and the console's output with it.
+void open_closed_standard_descriptors(const char* program) {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (open("/dev/null", O_RDWR) == fd) continue;  // the lowest free descriptor: this one
+    char line[200];
+    int length = std::snprintf(line, sizeof line, "%s: cannot open /dev/null: %s\n", program,
+                               std::strerror(errno));
+    if (length > 0) write_all(STDERR_FILENO, line, static_cast<std::size_t>(length));
+    _exit(1);
   }
 }
 
-void restore_and_reraise(int signal_number) {
-  restore_mode();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+// Installs "handler" for "signal_number", unless the caller ignored that signal.
+void handle(int signal_number, void (*handler)(int)) {
+  struct sigaction current;
+  if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
 }
 
-// Registered once, before the first change of mode.
-void register_restore() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  std::atexit(restore_mode);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, restore_and_reraise);
+// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT: the terminal's mode back, then the
+// signal's own ending.
+void end_by_signal(int signal_number) {
+  restore();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);  // delivered when this handler returns
+}
+
+// Ctrl-Z: the terminal's own mode back, then stop. The program stops inside
+// sigprocmask and carries on from there.
+void stop(int) {
+  int saved_errno = errno;
+  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  std::signal(SIGTSTP, SIG_DFL);
+  std::raise(SIGTSTP);
+  sigset_t stop_signal;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+  handle(SIGTSTP, stop);
+  // Also when no stop came (an orphaned process group is not stopped).
+  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  errno = saved_errno;
+}
+
+// Carrying on after a stop (fg, or kill -CONT after SIGSTOP): a key wait under
+// way gets its key mode back.
+void resume(int) {
+  int saved_errno = errno;
+  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  errno = saved_errno;
+}
+
+// The screens need 80 columns and 25 rows; a smaller terminal is told once.
+void warn_if_small(const char* program) {
+  winsize size;
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (size.ws_col == 0 || size.ws_row == 0) return;  // the size is not known
+  if (size.ws_col >= 80 && size.ws_row >= 25) return;
+  char line[200];
+  int length = std::snprintf(line, sizeof line,
+                             "%s: the terminal has %d columns and %d rows; the screens need "
+                             "80 columns and 25 rows\n",
+                             program, size.ws_col, size.ws_row);
+  if (length > 0) write_all(STDERR_FILENO, line, static_cast<std::size_t>(length));
 }
 
 // Keys that came in the same read as the last one, waiting for the next key wait.
 unsigned char pending_keys[64];
 std::size_t pending_count = 0;
+bool keys_ended = false;
 
 }  // namespace
+
+void start(const char* program) {
+  open_closed_standard_descriptors(program);
+  std::atexit(restore);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(s, end_by_signal);
+  handle(SIGTSTP, stop);
+  handle(SIGCONT, resume);
+  warn_if_small(program);
+}
 
 bool input_is_terminal() {
   static const bool is = isatty(STDIN_FILENO);
@@ -53,7 +118,9 @@ bool output_is_terminal() {
   return is;
 }
 
-std::string clear_sequence() { return "\x1b[H\x1b[2J"; }
+std::string clear_sequence() {
+  return "\x1b[H\x1b[2J";
+}
 
 std::string move_sequence(int x, int y) {
   return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
@@ -78,21 +145,30 @@ std::size_t read_input(char* buffer, std::size_t size) {
   }
 }
 
+void restore() {
+  if (in_key_wait) {
+    in_key_wait = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+  }
+}
+
 int read_key() {
   if (pending_count == 0) {
-    if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return -1;
-    register_restore();
-    termios raw = saved_mode;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    mode_changed = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (keys_ended || tcgetattr(STDIN_FILENO, &saved_mode) != 0) return -1;
+    key_mode = saved_mode;
+    key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    key_mode.c_cc[VMIN] = 1;
+    key_mode.c_cc[VTIME] = 0;
+    in_key_wait = 1;  // both modes are ready for the handlers
+    tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
     ssize_t got;
     do got = system_calls.read(STDIN_FILENO, pending_keys, sizeof pending_keys);
     while (got < 0 && errno == EINTR);
-    restore_mode();
-    if (got <= 0) return -1;
+    restore();
+    if (got <= 0) {
+      keys_ended = true;
+      return -1;
+    }
     pending_count = static_cast<std::size_t>(got);
   }
   int key = pending_keys[0];

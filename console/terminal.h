@@ -7,12 +7,16 @@
 //
 // A key wait switches the terminal to non-canonical mode without echo for
 // that one read; the saved mode is put back after it and on every way out:
-// a normal end, exit, Ctrl-C, SIGTERM and SIGHUP.
+// a normal end, exit, Ctrl-C, SIGTERM, SIGHUP and SIGQUIT. Ctrl-Z during a
+// key wait gives the terminal back in its own mode before the program stops;
+// when it carries on (fg), so does the key wait, in key mode. A signal the
+// caller ignored (nohup, trap '' INT) stays ignored.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 // The system calls of the console go through here, so tests can fail them.
 struct SystemCalls {
@@ -22,6 +26,12 @@ struct SystemCalls {
 extern SystemCalls system_calls;
 
 namespace terminal {
+
+// Run once, before anything opens a file: standard input, output and error
+// that are closed are opened on /dev/null, so no file takes their place; the
+// signal handlers are installed; a terminal smaller than 80x25 gets one
+// warning line on standard error, and the program runs anyway.
+void start(const char* program);
 
 bool input_is_terminal();
 bool output_is_terminal();
@@ -35,8 +45,13 @@ bool write_all(int fd, const char* data, std::size_t size);
 // Reads up to "size" bytes from standard input; 0 at its end.
 std::size_t read_input(char* buffer, std::size_t size);
 
-// One key from the terminal, unechoed; -1 when the terminal has gone.
+// One key from the terminal, unechoed; -1 when the terminal has gone (and
+// from then on, without reading again).
 int read_key();
+
+// The terminal's own mode back if a key wait is under way; safe in a signal
+// handler and to call twice.
+void restore();
 
 // How many of "count" bytes make up the first key: an escape sequence
 // (ESC [ ... final, ESC O x) or a UTF-8 character counts as one key.

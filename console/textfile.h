@@ -5,6 +5,11 @@
 // 0..255 is data. Files move in large blocks, never a system call per byte,
 // and every error is kept: a read or write that failed makes close_text fail
 // with errno saying why, so a program never reports a failure as success.
+//
+// A copy never destroys what it replaces: open_copy writes a regular
+// destination under a temporary name in the same directory, and close_copy
+// renames it over the destination only after every byte was written and the
+// file closed. A failed or interrupted copy leaves the destination as it was.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +25,11 @@ struct TextFile {
   bool writing = false;
   bool created = false;  // this stream made the file, so a failed copy removes it again
   bool ended = false;    // reading: the end of the file or a Ctrl-Z has been seen
+  bool carried_return = false;  // reading as stored: a carriage return waits for the next block
   int error = 0;         // the first errno of a failed read or write; 0 while all is well
   std::string name;
+  std::string temporary;  // a copy's temporary file, renamed over "target" when closed
+  std::string target;
   unsigned char* buffer = nullptr;  // reading: the block read; writing: the bytes to go
 };
 
@@ -30,10 +38,35 @@ struct TextFile {
 // failure, errno saying why; a directory cannot be opened.
 TextFile* open_text(const char* name, const char* mode);
 
+// Opens "name" to receive a copy of "source", which is refused when both are
+// the same file (hard and symbolic links included), judged on the files
+// actually opened. A regular destination is written under a temporary name
+// in its directory (a symbolic link's in the directory of the file it points
+// to; a link to nothing is refused and left alone); it will keep the
+// permission bits and, where allowed, the owner of the file it replaces.
+// Anything else (a device, a pipe, a terminal) is written in place. Until the
+// copy is closed, Ctrl-C, SIGTERM, SIGHUP and SIGPIPE remove the temporary
+// file before the program ends by them. One copy at a time; null on failure.
+TextFile* open_copy(const char* name, const TextFile* source);
+
 // Writes out what is buffered and closes. False when this or any earlier read
 // or write of the stream failed, errno saying why; a file the stream created
-// is then removed, so a failed copy leaves nothing behind.
+// is then removed, so a failed copy leaves nothing behind. A copy is renamed
+// over its destination here, once it is complete and closed.
 bool close_text(TextFile* file);
+
+// Closes the source, then the copy. When the source failed to read, the copy
+// is thrown away and the destination stays as it was. False when either failed.
+bool close_copy(TextFile* source, TextFile* copy);
+
+// The calls that make and end a copy, beside the reads and writes of
+// system_calls, so tests can fail them.
+struct FileCalls {
+  int (*make_temporary)(char* pattern, int flags);  // as mkostemp
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+extern FileCalls file_calls;
 
 // The slow halves of text_getc and text_putc.
 int text_refill(TextFile* file);
@@ -57,10 +90,25 @@ inline bool text_putc(int ch, TextFile* file) {
 std::span<const unsigned char> text_block(TextFile* file, std::size_t most = 65536);
 bool text_write(TextFile* file, std::span<const unsigned char> block);
 
+// Blocks as the file stores them, for programs that treat whole blocks at
+// once: the next bytes up to the first Ctrl-Z, carriage returns kept (empty at
+// the end). A carriage return and the line feed after it always come in the
+// same block. Such blocks are counted with textfast::chosen().tally (a
+// carriage return counts as nothing) and written with the two below.
+std::span<const unsigned char> text_stored_block(TextFile* file);
+
+// Writes the characters of a stored block as text_putc would, each once or
+// each twice: the carriage returns dropped, each line feed written as CR LF
+// (so twice: CR LF CR LF). A large block that this leaves unchanged, a CR LF
+// text, is written from where it is. False once a write has failed.
+bool text_write_stored(TextFile* file, std::span<const unsigned char> block);
+bool text_write_twice(TextFile* file, std::span<const unsigned char> block);
+
 // Whether "name" is the file "file" reads: the same device and inode, so a
 // hard link or a symbolic link to it counts too.
 bool same_file(const TextFile* file, const char* name);
 
-// Reports "program: NAME: the system's reason" (from errno) on standard error
-// and ends the program with status 1.
-[[noreturn]] void file_failed(const char* name);
+// Reports why the last opening or closing failed on standard error, as
+// "program: NAME: the system's reason" or a reason of the copy's own ("A and
+// B are the same file"), and ends the program with status 1.
+[[noreturn]] void file_failed();

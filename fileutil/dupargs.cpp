@@ -1,21 +1,30 @@
 // dupargs: copies the file named first on the command line to the file named
 // second, in text mode: carriage returns are dropped, a Ctrl-Z ends the
 // source, and each line feed is written as carriage return + line feed.
-// "success" is written only when every character reached the destination.
+// "success" is written only when every character reached the destination;
+// a copy that fails leaves the destination as it was.
+#include <cstdlib>
+
 #include "console.h"
 #include "textfile.h"
 
-// Copies the characters a block at a time, until the end of the source or
-// the first failed write, which the final close then reports.
-void copy_stream(TextFile* fp1, TextFile* fp2) {
-  for (auto block = text_block(fp1); !block.empty(); block = text_block(fp1))
-    if (!text_write(fp2, block)) return;
+// The copy failed: says so, with the reason on standard error, and ends with status 1.
+[[noreturn]] void not_success() {
+  print("not success");
+  file_failed();
 }
 
-// The copy failed: says so, with the reason on standard error, and ends with status 1.
-[[noreturn]] void not_success(const char* name) {
-  print("not success");
-  file_failed(name);
+// Copies the characters a block at a time, as the source stores them, until
+// the end of the source or the first failed write, reports and ends the
+// program. A block of CR LF text is written just as it was read. "fp2" is
+// null when the destination could not be opened.
+[[noreturn]] void copy_stream(TextFile* fp1, TextFile* fp2) {
+  if (fp2 == nullptr) not_success();
+  for (auto block = text_stored_block(fp1); !block.empty(); block = text_stored_block(fp1))
+    if (!text_write_stored(fp2, block)) break;  // the close reports the error
+  if (!close_copy(fp1, fp2)) not_success();
+  print("success");
+  std::exit(0);
 }
 
 int main(int argc, char* argv[]) {
@@ -26,17 +35,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   TextFile* f = open_text(argv[1], "r");
-  if (f == nullptr) not_success(argv[1]);
-  // Opening the source for writing would empty it before a byte is copied.
-  if (same_file(f, argv[2])) {
-    print("not success");
-    bad_input("%s and %s are the same file", argv[1], argv[2]);
-  }
-  TextFile* f2 = open_text(argv[2], "w");
-  if (f2 == nullptr) not_success(argv[2]);
-  copy_stream(f, f2);
-  if (!close_text(f)) not_success(argv[1]);
-  if (!close_text(f2)) not_success(argv[2]);
-  print("success");
-  return 0;
+  if (f == nullptr) not_success();
+  // The destination is written under a temporary name and renamed over it
+  // at the close, so neither it nor the source is ever emptied.
+  copy_stream(f, open_copy(argv[2], f));
 }

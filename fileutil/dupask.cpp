@@ -2,6 +2,7 @@
 // writing every character twice. Both files are in text mode: carriage
 // returns in the source are dropped, a Ctrl-Z ends it, and every line feed
 // written becomes carriage return + line feed, so a line end becomes two.
+// A copy that fails leaves the destination as it was.
 #include "console.h"
 #include "textfile.h"
 
@@ -15,24 +16,16 @@ int main() {
   read_word(file2, sizeof file2, "the destination file name");
 
   TextFile* f = open_text(file, "r");
-  if (f == nullptr) file_failed(file);
-  // Opening the source for writing would empty it before a byte is copied.
-  if (same_file(f, file2)) bad_input("%s and %s are the same file", file, file2);
-  TextFile* f2 = open_text(file2, "w");
-  if (f2 == nullptr) file_failed(file2);
+  if (f == nullptr) file_failed();
+  // The destination is written under a temporary name and renamed over it
+  // at the close, so neither it nor the source is ever emptied.
+  TextFile* f2 = open_copy(file2, f);
+  if (f2 == nullptr) file_failed();
 
-  // The characters come a block at a time; each goes into "twice" twice.
-  unsigned char twice[2 * 32768];
-  for (auto block = text_block(f, 32768); !block.empty(); block = text_block(f, 32768)) {
-    std::size_t count = 0;
-    for (unsigned char ch : block) {
-      unsigned char res = ch;
-      twice[count++] = ch;
-      twice[count++] = res;
-    }
-    if (!text_write(f2, {twice, count})) break;  // the close reports the error
-  }
-  if (!close_text(f)) file_failed(file);
-  if (!close_text(f2)) file_failed(file2);
+  // The characters come a block at a time, as the source stores them, and
+  // each is written twice: "ab" as "aabb", a line end as two line ends.
+  for (auto block = text_stored_block(f); !block.empty(); block = text_stored_block(f))
+    if (!text_write_twice(f2, block)) break;  // the close reports the error
+  if (!close_copy(f, f2)) file_failed();      // closes both on every path
   getch();
 }

@@ -3,36 +3,29 @@
 // feed, a char at every letter A-Z or a-z. The file is read in text mode:
 // carriage returns never reach the counts, and a Ctrl-Z ends the file.
 #include "console.h"
+#include "textfast.h"
 #include "textfile.h"
 
 int main() {
   char file[60];
-  long words = 0, lines = 0, chaar = 0;  // exact beyond 16 bits
 
   clrscr();
   print("enter the file name: ");
   read_word(file, sizeof file, "the file name");
   TextFile* f = open_text(file, "r");
-  if (f == nullptr) file_failed(file);
+  if (f == nullptr) file_failed();
 
-  // The characters come a block at a time. The counts of a block of at most
-  // 32767 characters fit 16 bits, and 16-bit counts the processor adds up
-  // eight at a time; the totals are long.
-  for (auto block = text_block(f, 32767); !block.empty(); block = text_block(f, 32767)) {
-    short spaces_and_feeds = 0, feeds = 0, letters = 0;
-    for (unsigned char ch : block) {
-      spaces_and_feeds += ch == ' ' || ch == '\n';
-      feeds += ch == '\n';
-      letters += (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-    }
-    words += spaces_and_feeds;
-    lines += feeds;
-    chaar += letters;
-  }
-  if (!close_text(f)) file_failed(file);  // a read that failed
+  // The text comes a block at a time as the file stores it, up to a Ctrl-Z.
+  // A carriage return is no space, line feed or letter, so it counts as
+  // nothing, just as if reading had dropped it. The tally looks at many
+  // characters at once, and its counts are exact far beyond 16 bits.
+  textfast::Counts counts;
+  for (auto block = text_stored_block(f); !block.empty(); block = text_stored_block(f))
+    textfast::chosen().tally(block.data(), block.size(), counts);
+  if (!close_text(f)) file_failed();  // a read that failed
 
-  print("\nnumber of words : %d", words);
-  print("\nnumber of lines : %d", lines);
-  print("\nnumber of chars : %d", chaar);
+  print("\nnumber of words : %d", counts.words);
+  print("\nnumber of lines : %d", counts.lines);
+  print("\nnumber of chars : %d", counts.letters);
   getch();
 }

@@ -7,7 +7,7 @@ from dataclasses import dataclass
 from harness import run
 
 # What a drawing or colour call writes when graphics could not start.
-GRAPHICS_STOP = b"\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n"
+GRAPHICS_STOP = b"\r\nGraphics Error: Graphics not initialized (use 'initgraph')\r\n\r\n"
 
 BLACK, BLUE, GREEN, CYAN = (0, 0, 0), (0, 0, 0xAA), (0, 0xAA, 0), (0, 0xAA, 0xAA)
 MAGENTA, DARK_GREY, YELLOW, WHITE = (0xAA, 0, 0xAA), (0x55, 0x55, 0x55), (0xFF, 0xFF, 0x55), \
@@ -27,6 +27,11 @@ class Image:
     def colours_in(self, left, top, right, bottom):
         """The set of colours in the box, corners included."""
         return {self.at(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1)}
+
+    def letters(self, left, top, count, colour):
+        """Which pixels of "count" 8x8 letters from (left, top) are in the colour."""
+        return [[self.at(x, y) == colour for x in range(left, left + 8 * count)]
+                for y in range(top, top + 8)]
 
     def scaled(self, factor):
         rows = []

@@ -1,11 +1,18 @@
+import os
+import socket
+import subprocess
+
 import pytest
 
 from drawing import (BLACK, BLUE, GRAPHICS_STOP, GREEN, MAGENTA, WHITE, png_header, read_image,
                      run_drawn)
-from harness import run, terminal_is_normal
+from harness import program, run, terminal_is_normal
 
 COUNT_PROMPT = "\nEnter no. of directories:"
 NAME_PROMPT = "Enter file name:"
+HEADLESS = "; OSDEMO_SCREEN=png:FILE draws the screen into a PNG file instead\n"
+NO_DISPLAY = ("flatcat: graphics cannot start: no display is reachable (DISPLAY and "
+              "WAYLAND_DISPLAY are unset)" + HEADLESS)
 
 WORKED_CALLS = """\
 outtextxy(70, 205, Directory)
@@ -56,6 +63,15 @@ def test_worked_example(tmp_path):
     # The dialogue stays on the screen: its text starts on the second row.
     assert image.colours_in(0, 0, 639, 7) == {BLACK}
     assert WHITE in image.colours_in(0, 8, 200, 15)
+    # Each piped answer is drawn after its prompt as if typed, letter for letter
+    # as the name in its cell; nothing follows it on its row.
+    assert WHITE in image.colours_in(200, 8, 207, 15)  # "3" after the 25-letter prompt
+    assert image.colours_in(208, 8, 639, 15) == {BLACK}
+    for row, (name, cell) in enumerate([("abc", 157), ("xyz", 197), ("pq", 237)], start=2):
+        assert image.letters(128, 8 * row, len(name), WHITE) == \
+            image.letters(cell, 203, len(name), WHITE), name
+        assert image.colours_in(128 + 8 * len(name), 8 * row, 639, 8 * row + 7) == {BLACK}
+    assert image.colours_in(0, 40, 639, 199) == {BLACK}
 
 
 @pytest.mark.parametrize("count, calls", [
@@ -93,7 +109,7 @@ def test_no_names_draw_the_two_labels(tmp_path, answers):
 @pytest.mark.parametrize("answers, stdout, message", [
     (names(51), COUNT_PROMPT, "at most 50 file names fit (got 51)"),
     ("1\n" + "a" * 50 + "\n", COUNT_PROMPT + NAME_PROMPT,
-     'a file name holds at most 49 characters (got "' + "a" * 50 + '")'),
+     'a file name holds at most 49 characters (got "' + "a" * 40 + '...")'),
     ("2\nabc\n", COUNT_PROMPT + NAME_PROMPT * 2, "the input ended before a file name"),
     ("", COUNT_PROMPT, "the input ended before the number of file names"),
 ])
@@ -112,15 +128,17 @@ def test_a_name_of_49_characters_fits(tmp_path):
     assert f"outtextxy(157, 203, {'b' * 49})" in drawn.trace
 
 
-# Empty variables count as unset: no display, so no window.
-@pytest.mark.parametrize("env", [{"OSDEMO_SCREEN": "none"},
-                                 {"OSDEMO_SCREEN": "", "DISPLAY": "", "WAYLAND_DISPLAY": ""}])
-def test_without_graphics_the_dialogue_runs_then_the_stop(tmp_path, env):
+# Empty variables count as unset: no display, so no window, and a line that says why.
+@pytest.mark.parametrize("env, stderr", [
+    ({"OSDEMO_SCREEN": "none"}, ""),
+    ({"OSDEMO_SCREEN": "", "DISPLAY": "", "WAYLAND_DISPLAY": ""}, NO_DISPLAY),
+])
+def test_without_graphics_the_dialogue_runs_then_the_stop(tmp_path, env, stderr):
     trace = tmp_path / "trace.txt"
     environment = dict(env, OSDEMO_TRACE=str(trace))
     result = run("flatcat", "3\nabc\nxyz\npq\nkey", env=environment)
     assert result.stdout == (COUNT_PROMPT + NAME_PROMPT * 3).encode() + GRAPHICS_STOP
-    assert result.stderr == b""
+    assert result.error == stderr
     assert result.status == 255
     assert trace.read_text().splitlines() == ["initgraph", "outtextxy(70, 205, Directory)"]
 
@@ -145,10 +163,12 @@ def test_terminal_run_waits_for_a_key_with_the_diagram_saved(screen, tmp_path):
     assert png.exists()  # written as the key wait began
     assert read_image(png).at(150, 200) == GREEN
     s.assert_waiting()
+    png.unlink()
     s.key("q")
     status, settings = s.wait_end()
     assert status == 0
     assert terminal_is_normal(settings)
+    assert not png.exists()  # closegraph left the same screen: it is not written again
 
 
 def test_window_asked_for_without_a_display_says_why_then_stops():
@@ -157,5 +177,95 @@ def test_window_asked_for_without_a_display_says_why_then_stops():
     assert result.stdout == COUNT_PROMPT.encode() + GRAPHICS_STOP
     assert result.error.startswith("flatcat: OSDEMO_SCREEN=window: ")
     assert result.error.endswith(("no display is reachable (DISPLAY and WAYLAND_DISPLAY are "
-                                  "unset)\n", "(SDL2 was not found when it was built)\n"))
+                                  "unset)" + HEADLESS, "(SDL2 was not found when it was built)"
+                                  + HEADLESS))
     assert result.status == 255
+
+
+def unused_display():
+    """A display number with no server, neither at its socket file nor its abstract socket."""
+    for number in range(4711, 4811):
+        probe = socket.socket(socket.AF_UNIX)
+        try:
+            probe.connect(f"\0/tmp/.X11-unix/X{number}")
+        except OSError:
+            if not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                return number
+        finally:
+            probe.close()
+    pytest.skip("no unused display number")
+
+
+def silent_server(number):
+    """A display that takes connections (in its backlog) and never answers them."""
+    server = socket.socket(socket.AF_UNIX)
+    server.bind(f"\0/tmp/.X11-unix/X{number}")
+    server.listen(4)
+    return server
+
+
+# The window library would fall back to an invisible screen and wait for a
+# key that can never come; instead graphics cannot start, within seconds.
+@pytest.mark.parametrize("server, why", [(None, "cannot be opened"),
+                                         (silent_server, "does not answer")])
+def test_a_display_that_shows_no_window_is_no_display(server, why):
+    number = unused_display()
+    listening = server(number) if server else None
+    try:
+        result = run("flatcat", "1\nabc\n", timeout=15,
+                     env={"DISPLAY": f":{number}", "WAYLAND_DISPLAY": "", "OSDEMO_SCREEN": ""})
+    finally:
+        if listening:
+            listening.close()
+    if b"no window backend" in result.stderr:
+        pytest.skip("this build has no window backend (SDL2 not found)")
+    assert result.stdout == (COUNT_PROMPT + NAME_PROMPT).encode() + GRAPHICS_STOP
+    assert result.error == f"flatcat: graphics cannot start: the display :{number} {why}" + HEADLESS
+    assert result.status == 255
+
+
+# Files that cannot be created are reported before the dialogue starts.
+@pytest.mark.parametrize("variable, path, what, reason", [
+    ("OSDEMO_SCREEN", "missing/screen.png", "screen", "No such file or directory"),
+    ("OSDEMO_SCREEN", ".", "screen", "Is a directory"),
+    ("OSDEMO_SCREEN", "fifo", "screen", "No such device or address"),  # no reader: no hang
+    ("OSDEMO_TRACE", "missing/trace.txt", "trace", "No such file or directory"),
+    ("OSDEMO_TRACE", "/dev/full", "trace", "No space left on device"),
+])
+def test_unwritable_graphics_file_is_refused_before_the_dialogue(tmp_path, variable, path, what,
+                                                                 reason):
+    os.mkfifo(tmp_path / "fifo")
+    env = {"OSDEMO_SCREEN": "png:screen.png", "OSDEMO_TRACE": "trace.txt"}
+    env[variable] = f"png:{path}" if variable == "OSDEMO_SCREEN" else path
+    result = run("flatcat", "1\nabc\n", env=env, cwd=tmp_path)
+    assert result.stdout == b""
+    assert result.error == f"flatcat: cannot write the {what} to {path}: {reason}\n"
+    assert result.status == 1
+
+
+def test_a_later_failed_write_of_the_screen_is_reported(tmp_path):
+    result = run("flatcat", "1\nabc\n", env={"OSDEMO_SCREEN": "png:/dev/full"})
+    assert result.text == COUNT_PROMPT + NAME_PROMPT
+    assert result.error == "flatcat: cannot write the screen to /dev/full: No space left on device\n"
+    assert result.status == 1
+
+
+def test_a_later_failed_write_of_the_trace_is_reported(tmp_path):
+    # Regular files may not grow past 512 bytes: the trace fails part way
+    # through the drawing (the screen goes to /dev/null, which has no size).
+    script = 'trap "" XFSZ; ulimit -f 1; exec "$0"'
+    done = subprocess.run(["/bin/sh", "-c", script, program("flatcat")], input=names(30).encode(),
+                          capture_output=True, cwd=tmp_path, timeout=20,
+                          env=dict(os.environ, OSDEMO_SCREEN="png:/dev/null",
+                                   OSDEMO_TRACE="trace.txt"))
+    assert done.stdout.decode() == COUNT_PROMPT + NAME_PROMPT * 30
+    assert done.stderr == b"flatcat: cannot write the trace to trace.txt: File too large\n"
+    assert done.returncode == 1
+    assert (tmp_path / "trace.txt").stat().st_size <= 512
+
+
+def test_an_empty_trace_path_writes_no_trace(tmp_path):
+    result = run("flatcat", "1\nabc\n", env={"OSDEMO_SCREEN": "png:screen.png", "OSDEMO_TRACE": ""},
+                 cwd=tmp_path)
+    assert (result.stderr, result.status) == (b"", 0)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["screen.png"]

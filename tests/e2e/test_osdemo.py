@@ -1,3 +1,5 @@
+import os
+import shutil
 import subprocess
 
 import pytest
@@ -45,3 +47,159 @@ def test_status_of_the_program_is_passed_on():
     done = osdemo("inorder", answers=b"0\n")
     assert done.returncode == 1
     assert b"inorder: the number of processes must not be 0" in done.stderr
+
+
+def front_door_copy(tmp_path, cmake_lists=None):
+    """A clone holding only the front door (and a CMakeLists.txt): nothing to build from."""
+    clone = tmp_path / "clone"
+    shutil.copytree(ROOT / "frontdoor", clone / "frontdoor")
+    shutil.copy(ROOT / "osdemo", clone / "osdemo")
+    shutil.copy(ROOT / "CMakePresets.json", clone / "CMakePresets.json")
+    (clone / "CMakeLists.txt").write_text(cmake_lists or (ROOT / "CMakeLists.txt").read_text())
+    return clone
+
+
+def without_programs():
+    return {k: v for k, v in os.environ.items() if k != "OSDEMO_BIN"}
+
+
+@pytest.mark.parametrize("args, status, stdout, stderr", [
+    (["nosuch"], 2, "", "osdemo: no program named 'nosuch' (osdemo list shows them)\n"),
+    (["--version"], 0, "osdemo 1.0.0\n", ""),
+    (["test", "fast"], 2, "", "osdemo: no test preset named 'fast' (release, debug or sanitize)\n"),
+    (["bad\x1b[2J"], 2, "", "osdemo: no program named 'bad\\x1B[2J' (osdemo list shows them)\n"),
+])
+def test_answers_at_once_without_building(tmp_path, args, status, stdout, stderr):
+    clone = front_door_copy(tmp_path)
+    done = subprocess.run([str(clone / "osdemo"), *args], capture_output=True, text=True,
+                          env=without_programs(), cwd=tmp_path, timeout=30)
+    assert (done.returncode, done.stdout, done.stderr) == (status, stdout, stderr)
+    assert not (clone / "build").exists()
+
+
+def test_help_and_list_answer_at_once(tmp_path):
+    clone = front_door_copy(tmp_path)
+    answers = {}
+    for command in ("--help", "list"):
+        done = subprocess.run([str(clone / "osdemo"), command], capture_output=True, text=True,
+                              env=without_programs(), timeout=30)
+        assert (done.returncode, done.stderr) == (0, "")
+        answers[command] = done.stdout
+    assert not (clone / "build").exists()
+    assert [line.split()[0] for line in answers["list"].splitlines()] == NAMES
+    commands = {line.split()[1] for line in answers["--help"].splitlines()[:-1]}
+    assert {"list", "test", "cases", "grade", "fuzz", "web", "--version", "--help"} <= commands
+
+
+def test_a_failed_build_shows_its_log(tmp_path):
+    clone = front_door_copy(tmp_path, "cmake_minimum_required(VERSION 3.25)\n"
+                                      "project(osdemo VERSION 1.0.0)\n"
+                                      'message(FATAL_ERROR "this build cannot work")\n')
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                          env=without_programs(), stdin=subprocess.DEVNULL, timeout=120)
+    log = clone / "build" / "release" / "osdemo-build.log"
+    assert done.returncode == 1
+    assert done.stderr.startswith("building osdemo…\n")
+    assert "this build cannot work" in done.stderr and "this build cannot work" in log.read_text()
+    assert done.stderr.endswith(f"osdemo: the build failed; its log is {log}\n")
+    assert done.stdout == ""
+
+
+def test_runs_in_the_callers_directory_through_a_symlink(tmp_path):
+    (tmp_path / "link").symlink_to(OSDEMO)
+    (tmp_path / "notes.txt").write_bytes(b"two words\r\n")
+    done = subprocess.run(["./link", "texttaly"], input=b"notes.txt\n", capture_output=True,
+                          cwd=tmp_path, timeout=60)
+    assert (done.returncode, done.stderr) == (0, b"")
+    assert done.stdout.endswith(b"number of words : 2\nnumber of lines : 1\nnumber of chars : 8")
+    drawn = subprocess.run(["./link", "flatcat"], input=b"1\nabc\n", capture_output=True,
+                           cwd=tmp_path, env=dict(os.environ, OSDEMO_SCREEN="png:out.png"),
+                           timeout=60)
+    assert drawn.returncode == 0
+    assert (tmp_path / "out.png").read_bytes().startswith(b"\x89PNG")
+    assert not (ROOT / "out.png").exists()
+
+
+def test_arguments_are_passed_on(tmp_path):
+    (tmp_path / "a.txt").write_bytes(b"x\n")
+    done = subprocess.run([OSDEMO, "dupargs", "a.txt", "b.txt"], capture_output=True,
+                          cwd=tmp_path, timeout=60)
+    assert done.returncode == 0 and done.stdout.endswith(b"success")
+    assert (tmp_path / "b.txt").read_bytes() == b"x\r\n"
+
+
+def test_menu_asks_again_after_a_wrong_answer():
+    done = osdemo(answers=b"nosuch\n0\n17\ninorder\n1\nA 7\n")
+    assert done.stdout.count(b"choose a program (number or name): ") == 4
+    assert done.stderr.decode().splitlines() == ["osdemo: no program named 'nosuch'",
+                                                 "osdemo: no program named '0'",
+                                                 "osdemo: no program named '17'"]
+    assert done.stdout.endswith(b" avg waiting time=0.000000")
+    assert done.returncode == 0
+
+
+def test_menu_asks_dupargs_for_its_file_names(tmp_path):
+    (tmp_path / "a.txt").write_bytes(b"x\n")
+    done = subprocess.run([OSDEMO], input=b"13\na.txt\nb.txt\n", capture_output=True,
+                          cwd=tmp_path, timeout=60)
+    assert done.stdout.endswith(b"source file name: destination file name: success")
+    assert done.returncode == 0
+    assert (tmp_path / "b.txt").read_bytes() == b"x\r\n"
+
+
+@pytest.mark.skipif(os.environ.get("OSDEMO_BIN") != str(ROOT / "build" / "release" / "bin"),
+                    reason="the release build under test is the one the front door builds")
+def test_a_warm_run_prints_nothing_but_the_program(tmp_path):
+    done = subprocess.run([OSDEMO, "inorder"], input=b"1\nA 7\n", capture_output=True,
+                          env=without_programs(), cwd=tmp_path, timeout=300)
+    assert (done.returncode, done.stderr) == (0, b"")
+    assert done.stdout.startswith(b"enter no of processes:")
+
+
+TINY_PROJECT = ("cmake_minimum_required(VERSION 3.25)\n"
+                "project(osdemo VERSION 1.0.0 LANGUAGES NONE)\n"
+                'option(OSDEMO_WERROR "warnings as errors" OFF)\n')
+
+
+def test_a_change_of_warnings_as_errors_reconfigures(tmp_path):
+    clone = front_door_copy(tmp_path, TINY_PROJECT)
+    cache = clone / "build" / "release" / "CMakeCache.txt"
+    for setting in ("ON", "OFF", "ON"):
+        done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                              env=dict(without_programs(), OSDEMO_WERROR=setting), timeout=120)
+        assert done.stderr.endswith(f"osdemo: inorder is missing from {clone}/build/release/bin\n")
+        assert f"OSDEMO_WERROR:BOOL={setting}\n" in cache.read_text()
+
+
+def as_user_missing(tmp_path, missing):
+    """PATH with a dpkg-query that knows every package but the missing ones, and a user
+    that is not root."""
+    shims = tmp_path / "shims"
+    shims.mkdir()
+    (shims / "id").write_text("#!/bin/sh\necho 1000\n")
+    (shims / "dpkg-query").write_text(
+        "#!/bin/sh\n"
+        "for arg; do case $arg in -*) ;; *) case \" $MISSING \" in *\" $arg \"*) ;; "
+        "*) echo \"$arg:install ok installed\" ;; esac ;; esac; done\n")
+    for shim in shims.iterdir():
+        shim.chmod(0o755)
+    return dict(without_programs(), PATH=f"{shims}:{os.environ['PATH']}", MISSING=missing)
+
+
+def test_a_user_gets_the_apt_get_line_of_what_is_missing(tmp_path):
+    clone = front_door_copy(tmp_path)
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                          env=as_user_missing(tmp_path, "cmake libsdl2-dev"), timeout=30)
+    assert (done.returncode, done.stdout) == (1, "")
+    assert done.stderr == ("osdemo: missing packages; install them with:\n"
+                           "  sudo apt-get install --no-install-recommends cmake libsdl2-dev\n")
+    assert not (clone / "build").exists()
+
+
+def test_without_the_window_library_a_user_builds_anyway(tmp_path):
+    clone = front_door_copy(tmp_path, TINY_PROJECT)
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                          env=as_user_missing(tmp_path, "libsdl2-dev"), timeout=120)
+    assert done.stderr.splitlines()[0] == ("osdemo: without libsdl2-dev the diagrams draw into PNG files only; "
+                     "for a window: sudo apt-get install --no-install-recommends libsdl2-dev")
+    assert (clone / "build" / "release" / "CMakeCache.txt").exists()

@@ -54,6 +54,16 @@ def test_worked_example(tmp_path):
     assert YELLOW not in image.colours_in(0, 0, 639, 479)
     # The dialogue was written on yellow, in dark grey so that it could be read.
     assert image.colours_in(0, 0, 639, 7) == {DARK_GREY, CYAN}
+    # The piped answers are drawn after their prompts as if typed: "usr" letter
+    # for letter as in the root box, "3" after "enter no of files".
+    assert image.letters(200, 0, 3, DARK_GREY) == image.letters(225, 225, 3, WHITE)
+    assert image.colours_in(224, 0, 639, 7) == {CYAN}
+    assert DARK_GREY in image.colours_in(136, 8, 143, 15)
+    assert image.colours_in(144, 8, 639, 15) == {CYAN}
+    for row, (prompt, name, x) in enumerate(zip(PROMPTS[2:], ["one", "two", "six"],
+                                                [106, 319, 532]), start=2):
+        left = 8 * len(prompt)
+        assert image.letters(left, 8 * row, 3, DARK_GREY) == image.letters(x, 350, 3, WHITE)
 
 
 @pytest.mark.parametrize("count, centres", [

@@ -78,7 +78,7 @@ def test_name_length(tmp_path):
     assert run("texttaly", "n" * 59 + "\n", cwd=tmp_path).text == PROMPT + report(2, 1, 2)
     result = run("texttaly", "n" * 60 + "\n", cwd=tmp_path)
     assert result.text == PROMPT
-    assert result.error == f'texttaly: the file name holds at most 59 characters (got "{"n" * 60}")\n'
+    assert result.error == f'texttaly: the file name holds at most 59 characters (got "{"n" * 40}...")\n'
     assert result.status == 1
 
 

@@ -84,10 +84,9 @@ def test_piped_answers_are_echoed_and_the_diagram_matches_the_png(tmp_path):
     shot = read_image(window / "shot.png")
     (tmp_path / "png").mkdir()
     expected = run_drawn("flatcat", ANSWERS, tmp_path / "png").image.scaled(SCALE)
-    # The diagram, below the 25 rows of console text, pixel for pixel.
-    top = 200 * SCALE
-    assert shot.rgb[3 * top * shot.width:] == expected.rgb[3 * top * expected.width:]
-    # The dialogue with its echoed answers: five rows of text, the first empty.
+    # The whole screen, pixel for pixel as the PNG shows it: the diagram, and the
+    # dialogue with its echoed answers (five rows of text, the first empty).
+    assert shot == expected
     rows = [shot.colours_in(0, 16 * row, 639, 16 * row + 15) for row in range(7)]
     assert [len(colours) > 1 for colours in rows] == [False, True, True, True, True, False, False]
 

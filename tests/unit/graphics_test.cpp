@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "graphics_backend.h"
 #include "graphics_canvas.h"
 #include "graphics_font.h"
 
@@ -174,6 +181,75 @@ TEST(Canvas, ScrollingMovesTheTextRowsUpAndClearsTheLast) {
   EXPECT_EQ(canvas.pixel(639, 184), 5);
   EXPECT_EQ(canvas.pixel(639, 192), 0);
   EXPECT_EQ(canvas.pixel(0, 200), 6);
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The file is taken away after each save: a save that writes brings it back.
+TEST(PngScreen, EachDistinctScreenIsWrittenOnce) {
+  auto path = std::filesystem::temp_directory_path() /
+              ("osdemo-screen-" + std::to_string(getpid()) + ".png");
+  Canvas canvas;
+  auto backend = make_png_backend(canvas, path.string());
+  ASSERT_TRUE(std::filesystem::exists(path));  // created at once, before any dialogue
+  EXPECT_EQ(file_bytes(path), "");
+
+  struct Step {
+    const char* what;
+    void (*change)(Canvas&);
+    bool written;
+  };
+  const Step steps[] = {
+      {"the first key wait", [](Canvas&) {}, true},
+      {"a key wait on the same screen", [](Canvas&) {}, false},
+      {"a bar drawn", [](Canvas& c) { c.bar(10, 10, 20, 20, 4); }, true},
+      {"the same bar again", [](Canvas& c) { c.bar(10, 10, 20, 20, 4); }, false},
+      {"the background recoloured", [](Canvas& c) { c.set_background(3); }, true},
+  };
+  for (const Step& step : steps) {
+    step.change(canvas);
+    backend->key_wait();
+    EXPECT_EQ(std::filesystem::exists(path), step.written) << step.what;
+    if (step.written) {
+      EXPECT_EQ(file_bytes(path), encode_png(canvas)) << step.what;
+    }
+    std::filesystem::remove(path);
+  }
+  backend->finish();  // graphics mode ends on the screen saved last
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Both packings decode to the screen's colours, pixel for pixel.
+TEST(PngScreen, EncodedScreenDecodesToItsColours) {
+  Canvas canvas;
+  canvas.bar(150, 200, 180, 215, 2);
+  canvas.circle(165, 260, 7, 15);
+  canvas.text(70, 205, "Directory", 14);
+  canvas.set_background(1);
+  for (PngPacking packing : {PngPacking::run_length, PngPacking::zlib_default}) {
+    std::string bytes = encode_png(canvas, packing);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    EXPECT_EQ(image.width, static_cast<unsigned>(Canvas::width));
+    EXPECT_EQ(image.height, static_cast<unsigned>(Canvas::height));
+    EXPECT_EQ(image.colormap_entries, 16u);
+    image.format = PNG_FORMAT_RGB;
+    std::string rgb(PNG_IMAGE_SIZE(image), '\0');
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    int wrong = 0;
+    for (int y = 0; y < Canvas::height; y++)
+      for (int x = 0; x < Canvas::width; x++) {
+        Rgb expected = canvas.shown(canvas.pixel(x, y));
+        const char* got = rgb.data() + 3 * (y * Canvas::width + x);
+        wrong += Rgb{static_cast<std::uint8_t>(got[0]), static_cast<std::uint8_t>(got[1]),
+                     static_cast<std::uint8_t>(got[2])} != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 #include "terminal.h"
 
@@ -264,4 +270,460 @@ TEST(TextFile, FullDeviceIsReportedAtTheLatestOnClose) {
   EXPECT_FALSE(close_text(file));
   EXPECT_EQ(errno, ENOSPC);
   EXPECT_TRUE(exists("/dev/full"));
+}
+
+namespace {
+std::size_t read_most = 0;  // the most one read returns; 0: as the system gives
+ssize_t short_reads(int fd, void* data, std::size_t size) {
+  return ::read(fd, data, read_most != 0 && size > read_most ? read_most : size);
+}
+
+// The stored blocks of a file, read "most" bytes at a time at the most.
+std::vector<std::string> stored_blocks(const std::string& name, std::size_t most) {
+  SystemCalls saved = system_calls;
+  system_calls.read = short_reads;
+  read_most = most;
+  TextFile* file = open_text(name.c_str(), "r");
+  EXPECT_NE(file, nullptr);
+  std::vector<std::string> blocks;
+  for (auto block = text_stored_block(file); !block.empty(); block = text_stored_block(file))
+    blocks.emplace_back(block.begin(), block.end());
+  EXPECT_TRUE(close_text(file));
+  system_calls = saved;
+  return blocks;
+}
+
+std::string up_to_ctrl_z(const std::string& bytes) {
+  return bytes.substr(0, bytes.find('\x1a'));
+}
+
+std::string doubled(const std::string& text) {
+  std::string twice;
+  for (char c : text) twice += std::string(2, c);
+  return twice;
+}
+
+// A CR LF text with a lone line end now and then.
+std::string crlf_text(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  while (bytes.size() < size) {
+    unsigned roll = random() % 200;
+    bytes += roll < 8    ? "\r\n"
+             : roll == 8 ? "\n"
+             : roll == 9 ? "\r"
+                         : std::string(1, 'a' + roll % 26);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+}  // namespace
+
+TEST(TextFile, StoredBlocksHoldTheTextAndNeverCutAPair) {
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+  } cases[] = {{"", 0},
+               {"\r", 0},
+               {"\r", 1},
+               {"a\r", 1},
+               {"a\r\nb", 2},
+               {"\r\r\r\n", 1},
+               {"ab\r\x1a\n", 1},
+               {"\r\n\x1a\r", 0},
+               {random_bytes(300000, 7, true), 0},
+               {random_bytes(5000, 8, true), 3},
+               {crlf_text(3 << 20, 9), 0},
+               {crlf_text(20000, 10), 7}};
+  for (const auto& c : cases) {
+    write_file(path("stored.txt"), c.bytes);
+    auto blocks = stored_blocks(path("stored.txt"), c.most);
+    std::string all;
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+      EXPECT_FALSE(blocks[i].empty());
+      if (i + 1 < blocks.size() && blocks[i].back() == '\r') {
+        EXPECT_NE(blocks[i + 1].front(), '\n') << i;  // a CR LF pair stays in one block
+      }
+      all += blocks[i];
+    }
+    EXPECT_EQ(all, up_to_ctrl_z(c.bytes)) << c.most;
+  }
+}
+
+TEST(TextFile, StoredBlocksAreWrittenOnceOrTwiceAsTextPutcWould) {
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+  } cases[] = {{"ab\r\nc", 0},
+               {"x\ny\rz\x1aqq", 0},
+               {"a\r", 1},
+               {"a\r\nb\r\n", 3},
+               {random_bytes(300000, 3, true), 1000},
+               {crlf_text(3 << 20, 4), 0},
+               {crlf_text(3 << 20, 5), 65537},
+               {std::string(200000, '\n'), 0}};
+  for (const auto& c : cases) {
+    write_file(path("stored.txt"), c.bytes);
+    auto blocks = stored_blocks(path("stored.txt"), c.most);
+    std::string read = as_read(c.bytes);
+    for (bool twice : {false, true}) {
+      TextFile* out = open_text(path("copy.txt").c_str(), "w");
+      ASSERT_NE(out, nullptr);
+      for (const std::string& block : blocks) {
+        std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(block.data()),
+                                             block.size());
+        EXPECT_TRUE(twice ? text_write_twice(out, bytes) : text_write_stored(out, bytes));
+      }
+      EXPECT_TRUE(close_text(out));
+      EXPECT_EQ(read_file(path("copy.txt")), as_written(twice ? doubled(read) : read))
+          << twice << " " << c.most << " " << c.bytes.size();
+    }
+  }
+}
+
+TEST(TextFile, AFailedStraightWriteFailsTheClose) {
+  std::string text = crlf_text(1 << 20, 6);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';  // no line end at all: nothing to change
+  std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                       text.size());
+  unlink(path("full.txt").c_str());
+  SystemCalls saved = system_calls;
+  system_calls.write = disk_full_after_one;
+  writes = 0;
+  TextFile* file = open_text(path("full.txt").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(text_write_stored(file, bytes));   // the first write goes through
+  EXPECT_FALSE(text_write_stored(file, bytes));  // the second finds the disk full
+  EXPECT_FALSE(text_write_twice(file, bytes));
+  errno = 0;
+  EXPECT_FALSE(close_text(file));
+  EXPECT_EQ(errno, ENOSPC);
+  system_calls = saved;
+  EXPECT_FALSE(exists(path("full.txt")));
+}
+
+namespace {
+
+// Copies "source" to "destination" as the copiers do; true when it succeeded.
+bool copy_file(const std::string& source, const std::string& destination) {
+  TextFile* from = open_text(source.c_str(), "r");
+  if (from == nullptr) return false;
+  TextFile* to = open_copy(destination.c_str(), from);
+  if (to == nullptr) {
+    int error = errno;
+    close_text(from);
+    errno = error;
+    return false;
+  }
+  for (auto block = text_block(from); !block.empty(); block = text_block(from))
+    if (!text_write(to, block)) break;
+  return close_copy(from, to);
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// "text" as a regular expression that matches just it.
+std::string literally(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::strchr(".[]{}()\\*+?|^$", c) != nullptr) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// A fresh, empty directory for one case, made the current one so that file
+// names stay short enough for messages to quote them whole.
+struct Fresh {
+  explicit Fresh(const std::string& name) {
+    std::filesystem::remove_all(path(name));
+    std::filesystem::create_directory(path(name));
+    std::filesystem::current_path(path(name));
+  }
+  ~Fresh() { std::filesystem::current_path(directory()); }
+};
+
+// What the faults let through before they fail.
+std::size_t write_budget = 0;
+ssize_t disk_full_after_budget(int fd, const void* data, std::size_t size) {
+  if (write_budget == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  std::size_t part = std::min(size, write_budget);
+  write_budget -= part;
+  return ::write(fd, data, part);
+}
+int good_reads = 0;
+ssize_t read_fails_later(int fd, void* data, std::size_t size) {
+  if (good_reads-- > 0) return ::read(fd, data, size);
+  errno = EIO;
+  return -1;
+}
+int failing_fd = -1;
+int close_fails_for_one(int fd) {
+  int result = ::close(fd);
+  if (fd != failing_fd) return result;
+  errno = EIO;
+  return -1;
+}
+int rename_fails(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+int no_temporary(char*, int) {
+  errno = EACCES;
+  return -1;
+}
+// The copy's temporary file is the descriptor opened after the source's.
+int temporary_after_source(char* pattern, int flags) {
+  int fd = ::mkostemp(pattern, flags);
+  failing_fd = fd;
+  return fd;
+}
+
+}  // namespace
+
+TEST(TextFile, FailedCopyLeavesTheDestinationAsItWas) {
+  struct Fault {
+    const char* what;
+    void (*arm)();
+    int error;
+    const char* failed;  // the file the failure line names
+  } faults[] = {
+      {"disk full at once", [] { system_calls.write = disk_full_after_budget, write_budget = 0; },
+       ENOSPC, "dst"},
+      {"disk full after 300000 bytes",
+       [] { system_calls.write = disk_full_after_budget, write_budget = 300000; }, ENOSPC, "dst"},
+      {"read error after a block", [] { system_calls.read = read_fails_later, good_reads = 1; },
+       EIO, "src"},
+      {"close of the copy fails",
+       [] {
+         file_calls.make_temporary = temporary_after_source;
+         file_calls.close = close_fails_for_one;
+       },
+       EIO, "dst"},
+      {"rename fails", [] { file_calls.rename = rename_fails; }, EXDEV, "dst"},
+      {"no temporary file", [] { file_calls.make_temporary = no_temporary; }, EACCES, "dst"},
+  };
+  std::string source = random_bytes(1 << 20, 5, false);
+  for (const auto& fault : faults) {
+    for (bool existed : {true, false}) {
+      Fresh here("fault");
+      write_file("src", source);
+      if (existed) write_file("dst", "old\r\n");
+      SystemCalls saved = system_calls;
+      FileCalls saved_files = file_calls;
+      fault.arm();
+      errno = 0;
+      bool copied = copy_file("src", "dst");
+      int error = errno;
+      system_calls = saved;
+      file_calls = saved_files;
+      EXPECT_FALSE(copied) << fault.what;
+      EXPECT_EQ(error, fault.error) << fault.what;
+      if (existed) {
+        EXPECT_EQ(read_file("dst"), "old\r\n") << fault.what;
+        EXPECT_EQ(listing("."), (std::vector<std::string>{"dst", "src"})) << fault.what;
+      } else {
+        EXPECT_EQ(listing("."), std::vector<std::string>{"src"}) << fault.what;
+      }
+      EXPECT_EQ(read_file("src"), source) << fault.what;
+      std::string reason = std::strerror(fault.error);
+      if (fault.error == EACCES && existed)
+        reason = "no temporary file can be made beside it: " + reason;
+      EXPECT_EXIT(
+          file_failed(), ::testing::ExitedWithCode(1),
+          "^" + literally("textfile_test: " + std::string(fault.failed) + ": " + reason) + "\n$")
+          << fault.what;
+    }
+  }
+}
+
+TEST(TextFile, CopyReplacesWhatTheDestinationNames) {
+  Fresh here("kinds");
+  std::filesystem::create_directory("elsewhere");
+  write_file("src", "new\r\n");
+  write_file("kept", "old");
+  chmod("kept", 0640);
+  write_file("elsewhere/target", "old");
+  chmod("elsewhere/target", 0604);
+  symlink("elsewhere/target", "link");
+  symlink("link", "link-to-link");
+  mode_t mask = umask(027);
+
+  EXPECT_TRUE(copy_file("src", "kept"));
+  EXPECT_TRUE(copy_file("src", "fresh"));
+  EXPECT_TRUE(copy_file("src", "link-to-link"));
+  umask(mask);
+  struct Expected {
+    const char* name;
+    mode_t mode;
+  } files[] = {{"kept", 0640}, {"fresh", 0640}, {"elsewhere/target", 0604}};
+  for (const auto& file : files) {
+    struct stat status;
+    ASSERT_EQ(stat(file.name, &status), 0) << file.name;
+    EXPECT_EQ(status.st_mode & 07777, file.mode) << file.name;
+    EXPECT_EQ(read_file(file.name), "new\r\n") << file.name;
+  }
+  // The links stay links, and no temporary file is left in either directory.
+  EXPECT_EQ(std::filesystem::read_symlink("link"), "elsewhere/target");
+  EXPECT_EQ(std::filesystem::read_symlink("link-to-link"), "link");
+  EXPECT_EQ(listing("."), (std::vector<std::string>{"elsewhere", "fresh", "kept", "link",
+                                                    "link-to-link", "src"}));
+  EXPECT_EQ(listing("elsewhere"), std::vector<std::string>{"target"});
+  // Not a regular file: written in place.
+  EXPECT_TRUE(copy_file("src", "/dev/null"));
+}
+
+TEST(TextFile, CopyIsRefusedAndNothingChanges) {
+  Fresh here("refused");
+  write_file("src", "keep me\r\n");
+  std::filesystem::create_directory("dir");
+  link("src", "hard");
+  symlink("src", "soft");
+  symlink("soft", "soft-to-soft");
+  symlink("missing", "dangling");
+  struct Case {
+    const char* destination;
+    int error;
+    const char* reason;
+  } cases[] = {
+      {"src", EEXIST, "src and src are the same file"},
+      {"hard", EEXIST, "src and hard are the same file"},
+      {"soft", EEXIST, "src and soft are the same file"},
+      {"soft-to-soft", EEXIST, "src and soft-to-soft are the same file"},
+      {"dir/../src", EEXIST, "src and dir/../src are the same file"},
+      {"dangling", ENOENT,
+       "dangling: No such file or directory (a symbolic link to no file, left as it is)"},
+      {"dir", EISDIR, "dir: Is a directory"},
+      {"new/", EISDIR, "new/: Is a directory"},
+      {"nodir/dst", ENOENT, "nodir/dst: No such file or directory"},
+      {"", ENOENT, ": No such file or directory"},
+  };
+  auto before = listing(".");
+  for (const auto& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(copy_file("src", c.destination)) << c.destination;
+    EXPECT_EQ(errno, c.error) << c.destination;
+    EXPECT_EXIT(file_failed(), ::testing::ExitedWithCode(1),
+                "^" + literally(std::string("textfile_test: ") + c.reason) + "\n$")
+        << c.destination;
+    EXPECT_EQ(read_file("src"), "keep me\r\n") << c.destination;
+    EXPECT_EQ(listing("."), before) << c.destination;
+    EXPECT_EQ(std::filesystem::read_symlink("dangling"), "missing");
+  }
+}
+
+namespace {
+// Runs a copy in a child that gets "signal_number" halfway, with "prepare"
+// run first; returns the child's wait status.
+int copy_signalled(int signal_number, void (*prepare)()) {
+  pid_t child = fork();
+  if (child == 0) {
+    prepare();
+    TextFile* from = open_text("src", "r");
+    TextFile* to = open_copy("dst", from);
+    if (to == nullptr) _exit(3);
+    bool first = true;
+    for (auto block = text_block(from); !block.empty(); block = text_block(from)) {
+      text_write(to, block);
+      if (first) raise(signal_number);  // the temporary file exists and holds a part
+      first = false;
+    }
+    _exit(close_copy(from, to) ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// Every signal as at the start of a program run from a shell.
+void defaults() {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(signal_number, SIG_DFL);
+}
+void ignore_term() {
+  defaults();
+  signal(SIGTERM, SIG_IGN);
+}
+void previous_handler(int) {
+  _exit(42);
+}
+void own_hangup_handler() {
+  defaults();
+  signal(SIGHUP, previous_handler);
+}
+}  // namespace
+
+TEST(TextFile, SignalDuringACopyRemovesTheTemporaryFile) {
+  std::string source = random_bytes(3 << 20, 9, false);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    Fresh here("signal");
+    write_file("src", source);
+    write_file("dst", "old\r\n");
+    int status = copy_signalled(signal_number, defaults);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_TRUE(read_file("dst") == "old\r\n") << signal_number;
+    EXPECT_EQ(listing("."), (std::vector<std::string>{"dst", "src"})) << signal_number;
+  }
+  {
+    // The handler that was there before still runs, after the clean-up.
+    Fresh here("signal");
+    write_file("src", source);
+    write_file("dst", "old\r\n");
+    int status = copy_signalled(SIGHUP, own_hangup_handler);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42);
+    EXPECT_EQ(listing("."), (std::vector<std::string>{"dst", "src"}));
+  }
+  {
+    // An ignored signal stays ignored, and the copy completes.
+    Fresh here("signal");
+    write_file("src", source);
+    write_file("dst", "old\r\n");
+    int status = copy_signalled(SIGTERM, ignore_term);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(read_file("dst") == as_written(as_read(source)));
+    EXPECT_EQ(listing("."), (std::vector<std::string>{"dst", "src"}));
+  }
+}
+
+TEST(TextFile, HandlersArePutBackAfterACopy) {
+  Fresh here("handlers");
+  defaults();
+  write_file("src", "x");
+  for (bool fails : {false, true}) {
+    SystemCalls saved = system_calls;
+    if (fails) system_calls.write = disk_full_after_budget, write_budget = 0;
+    EXPECT_EQ(copy_file("src", "dst"), !fails);
+    system_calls = saved;
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      struct sigaction now;
+      sigaction(signal_number, nullptr, &now);
+      EXPECT_EQ(now.sa_handler, SIG_DFL) << signal_number;
+    }
+  }
+}
+
+TEST(TextFile, CopyKeepsTheOwnerWhereItMaySetIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  Fresh here("owner");
+  write_file("src", "new");
+  write_file("theirs", "old");
+  ASSERT_EQ(chown("theirs", 4321, 4322), 0);
+  ASSERT_EQ(chmod("theirs", 02750), 0);
+  EXPECT_TRUE(copy_file("src", "theirs"));
+  struct stat status;
+  ASSERT_EQ(stat("theirs", &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+  EXPECT_EQ(status.st_mode & 07777, 02750u);
+  EXPECT_EQ(read_file("theirs"), "new");
 }

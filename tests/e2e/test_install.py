@@ -1,0 +1,120 @@
+"""The installed tree: one command on PATH, the programs under libexec/osdemo,
+manual pages, completion and documentation beside them."""
+import gzip
+import os
+import shutil
+import subprocess
+
+import pytest
+
+from harness import BIN, ROOT
+
+NAMES = ["inorder", "burstord", "slicer", "turnque", "agedpg", "stalepg", "farsight", "rarepg",
+         "rarepg2", "safechk", "texttaly", "dupask", "dupargs", "flatcat", "usercat", "roottree"]
+MAN = ROOT / "man"
+
+
+@pytest.fixture(scope="module")
+def prefix(tmp_path_factory):
+    """The build under test installed, then moved: nothing may point back at the clone."""
+    installed = tmp_path_factory.mktemp("install") / "staging"
+    subprocess.run(["cmake", "--install", str(BIN.parent), "--prefix", str(installed)],
+                   check=True, capture_output=True, timeout=120)
+    moved = installed.parent / "moved"
+    installed.rename(moved)
+    return moved
+
+
+def installed_files(prefix):
+    return {str(p.relative_to(prefix)) for p in prefix.rglob("*") if p.is_file()}
+
+
+def test_only_osdemo_is_on_path(prefix):
+    assert os.listdir(prefix / "bin") == ["osdemo"]
+    assert {f"libexec/osdemo/{name}" for name in NAMES} <= installed_files(prefix)
+
+
+def test_every_manual_page_and_the_documentation_are_installed(prefix):
+    pages = {f"share/man/man1/{p.name}.gz" for p in MAN.glob("*.1")}
+    docs = {"README.md", "LICENSE", "copyright", "changelog.gz", "docs/schedulers.md",
+            "docs/paging.md", "docs/files.md", "docs/diagrams.md", "docs/flatcat.png",
+            "docs/examples/inorder.txt", "docs/examples/sample.txt", "docs/examples/README.md"}
+    expected = pages | {f"share/doc/osdemo/{d}" for d in docs}
+    expected.add("share/bash-completion/completions/osdemo")
+    assert expected <= installed_files(prefix)
+    page = prefix / "share/man/man1/osdemo-inorder.1.gz"
+    assert gzip.decompress(page.read_bytes()) == (MAN / "osdemo-inorder.1").read_bytes()
+
+
+def test_installed_osdemo_runs_a_program_in_the_callers_directory(prefix, tmp_path):
+    (tmp_path / "notes.txt").write_bytes(b"one two\r\n")
+    osdemo = str(prefix / "bin" / "osdemo")
+    done = subprocess.run([osdemo, "texttaly"], input=b"notes.txt\n", capture_output=True,
+                          cwd=tmp_path, timeout=30)
+    assert (done.returncode, done.stderr) == (0, b"")
+    assert done.stdout.endswith(b"number of words : 2\nnumber of lines : 1\nnumber of chars : 6")
+    inorder = subprocess.run([osdemo, "inorder"], capture_output=True, cwd=tmp_path, timeout=30,
+                             input=(ROOT / "docs/examples/inorder.txt").read_bytes())
+    assert inorder.stdout.endswith(b"total waiting time=13\n avg waiting time=4.333333")
+
+
+@pytest.mark.parametrize("args, status, stdout_start, stderr", [
+    (["--version"], 0, "osdemo 1.0.0\n", ""),
+    (["list"], 0, "inorder   first-come-first-served", ""),
+    (["--help"], 0, "usage: osdemo ", ""),
+    (["test"], 2, "", "osdemo: no program named 'test' (osdemo list shows them)\n"),
+    (["cases"], 1, "", "osdemo: the cases tool is not part of this build"),
+])
+def test_installed_front_door_commands(prefix, args, status, stdout_start, stderr):
+    if args == ["cases"] and (prefix / "libexec/osdemo/osdemo-cases").exists():
+        pytest.skip("this build has the cases tool")
+    done = subprocess.run([str(prefix / "bin" / "osdemo"), *args], capture_output=True,
+                          text=True, timeout=30)
+    assert done.returncode == status
+    assert done.stdout.startswith(stdout_start) and done.stderr.startswith(stderr)
+
+
+def test_installed_list_matches_the_clones():
+    clone = subprocess.run([str(ROOT / "osdemo"), "list"], capture_output=True, text=True)
+    assert [line.split()[0] for line in clone.stdout.splitlines()] == NAMES
+
+
+def test_every_program_has_a_manual_page():
+    pages = {p.stem for p in MAN.glob("*.1")}
+    assert {"osdemo"} | {f"osdemo-{name}" for name in NAMES} <= pages
+
+
+@pytest.mark.skipif(shutil.which("mandoc") is None, reason="mandoc is not installed")
+def test_manual_pages_lint_clean():
+    done = subprocess.run(["mandoc", "-T", "lint", "-W", "warning",
+                           *sorted(str(p) for p in MAN.glob("*.1"))],
+                          capture_output=True, text=True)
+    assert (done.returncode, done.stdout + done.stderr) == (0, "")
+
+
+@pytest.mark.skipif(shutil.which("shellcheck") is None, reason="shellcheck is not installed")
+def test_front_doors_and_completion_lint_clean(prefix):
+    scripts = [ROOT / "osdemo", ROOT / "frontdoor/common.bash", ROOT / ".ci/run",
+               prefix / "bin/osdemo", prefix / "share/bash-completion/completions/osdemo"]
+    done = subprocess.run(["shellcheck", "-x", "-s", "bash", *map(str, scripts)],
+                          capture_output=True, text=True, cwd=ROOT)
+    assert (done.returncode, done.stdout) == (0, "")
+
+
+@pytest.mark.parametrize("line, expected", [
+    ("osdemo in", ["inorder"]),
+    ("osdemo rare", ["rarepg", "rarepg2"]),
+    ("osdemo l", ["list"]),
+    ("osdemo dupargs sam", ["sample.txt"]),
+    ("osdemo inorder sam", []),
+])
+def test_completion(prefix, tmp_path, line, expected):
+    (tmp_path / "sample.txt").write_text("x\n")
+    words = line.split(" ")
+    script = (f"source {prefix}/share/bash-completion/completions/osdemo\n"
+              f"COMP_WORDS=({line}); COMP_CWORD={len(words) - 1}\n"
+              '_osdemo; printf "%s\\n" "${COMPREPLY[@]}"\n')
+    env = dict(os.environ, PATH=f"{prefix}/bin:{os.environ['PATH']}")
+    done = subprocess.run(["bash", "-c", script], capture_output=True, text=True, cwd=tmp_path,
+                          env=env, timeout=30)
+    assert [w for w in done.stdout.splitlines() if w] == expected

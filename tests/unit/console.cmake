@@ -1,0 +1,1 @@
+osdemo_unit_test(console osdemo::console)
