@@ -94,17 +94,17 @@ void emit(const std::string& bytes) {
   _exit(1);
 }
 
+// The exception that left main (if one did) is still the current one.
 [[noreturn]] void end_on_uncaught_exception() {
-  const char* reason = "stopped by an unexpected error";
   try {
     if (std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    reason = "out of memory";
+    end_abruptly("out of memory");
   } catch (const std::exception& error) {
-    reason = error.what();
+    end_abruptly(error.what());
   } catch (...) {
   }
-  end_abruptly(reason);
+  end_abruptly("stopped by an unexpected error");
 }
 
 // Before main, and before anything opens a file.

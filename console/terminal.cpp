@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,16 +19,19 @@ termios saved_mode;  // the terminal's own mode, taken at the start of each key 
 termios key_mode;    // the same without canonical mode and echo: one key per read
 volatile std::sig_atomic_t in_key_wait = 0;
 
+// One line on standard error: "program: message".
+void say(const char* program, const std::string& message) {
+  std::string line = std::string(program) + ": " + message + "\n";
+  write_all(STDERR_FILENO, line.data(), line.size());
+}
+
 // A descriptor the caller closed would go to the next file opened (a trace,
 // a copy's destination) and the console's output with it.
 void open_closed_standard_descriptors(const char* program) {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     if (open("/dev/null", O_RDWR) == fd) continue;  // the lowest free descriptor: this one
-    char line[200];
-    int length = std::snprintf(line, sizeof line, "%s: cannot open /dev/null: %s\n", program,
-                               std::strerror(errno));
-    if (length > 0) write_all(STDERR_FILENO, line, static_cast<std::size_t>(length));
+    say(program, std::string("cannot open /dev/null: ") + std::strerror(errno));
     _exit(1);
   }
 }
@@ -84,12 +86,8 @@ void warn_if_small(const char* program) {
   if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
   if (size.ws_col == 0 || size.ws_row == 0) return;  // the size is not known
   if (size.ws_col >= 80 && size.ws_row >= 25) return;
-  char line[200];
-  int length = std::snprintf(line, sizeof line,
-                             "%s: the terminal has %d columns and %d rows; the screens need "
-                             "80 columns and 25 rows\n",
-                             program, size.ws_col, size.ws_row);
-  if (length > 0) write_all(STDERR_FILENO, line, static_cast<std::size_t>(length));
+  say(program, "the terminal has " + std::to_string(size.ws_col) + " columns and " +
+                   std::to_string(size.ws_row) + " rows; the screens need 80 columns and 25 rows");
 }
 
 // Keys that came in the same read as the last one, waiting for the next key wait.

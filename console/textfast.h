@@ -38,7 +38,8 @@ struct Kernels {
   bool (*unchanged_when_written)(const unsigned char* from, std::size_t count);
   // These store the block's read, written or twice form at "out" and return
   // the place after it. "out" needs room for the count, two counts and four
-  // counts of bytes respectively; drop_returns may work in place (out = from).
+  // counts of bytes respectively, and 32 bytes more: a vector store may reach
+  // past the place returned. drop_returns may work in place (out = from).
   unsigned char* (*drop_returns)(const unsigned char* from, std::size_t count, unsigned char* out);
   unsigned char* (*write_form)(const unsigned char* from, std::size_t count, unsigned char* out);
   unsigned char* (*twice_form)(const unsigned char* from, std::size_t count, unsigned char* out);

@@ -55,38 +55,58 @@ unsigned char* twice_bytes(const unsigned char* from, std::size_t begin, std::si
   return out;
 }
 
+// The marks of a piece's carriage returns and line feeds.
+template <class Lanes>
+struct LineEnds {
+  std::uint64_t returns, feeds;
+  explicit LineEnds(typename Lanes::reg bytes)
+      : returns(Lanes::mask(Lanes::eq(bytes, Lanes::splat('\r')))),
+        feeds(Lanes::mask(Lanes::eq(bytes, Lanes::splat('\n')))) {}
+};
+
 // Whether the piece at "at" has no lone line end, looking one byte past it on
 // both sides.
 template <class Lanes>
 bool all_paired(const unsigned char* from, std::size_t at, std::size_t count,
-                typename Lanes::reg bytes) {
-  std::uint64_t returns = Lanes::mask(Lanes::eq(bytes, Lanes::splat('\r')));
-  std::uint64_t feeds = Lanes::mask(Lanes::eq(bytes, Lanes::splat('\n')));
+                LineEnds<Lanes> ends) {
   std::uint64_t after_return = at > 0 && from[at - 1] == '\r';
   std::uint64_t feed_next = at + Lanes::width < count && from[at + Lanes::width] == '\n';
-  return ((returns << 1) | after_return) == (feeds | (feed_next << Lanes::width));
+  return ((ends.returns << 1) | after_return) == (ends.feeds | (feed_next << Lanes::width));
+}
+
+// The counts of one piece, added to byte lanes that count up to 255.
+template <class Lanes>
+void tally_piece(typename Lanes::reg bytes, typename Lanes::reg& words, typename Lanes::reg& lines,
+                 typename Lanes::reg& letters) {
+  typename Lanes::reg feed = Lanes::eq(bytes, Lanes::splat('\n'));
+  words = Lanes::sub(words, Lanes::bit_or(feed, Lanes::eq(bytes, Lanes::splat(' '))));
+  lines = Lanes::sub(lines, feed);
+  // Upper case folded to lower, then 'a'..'z' moved to -128..-103.
+  typename Lanes::reg folded =
+      Lanes::add(Lanes::bit_or(bytes, Lanes::splat(0x20)), Lanes::splat(0x80 - 'a'));
+  letters = Lanes::sub(letters, Lanes::less(folded, Lanes::splat(-128 + 26)));
 }
 
 template <class Lanes>
 void tally(const unsigned char* from, std::size_t count, Counts& counts) {
   using reg = typename Lanes::reg;
+  const std::size_t pair = 2 * Lanes::width;
   std::size_t i = 0;
-  while (count - i >= Lanes::width) {
-    // Byte lanes count to at most 255, then go into the totals.
-    std::size_t rounds = (count - i) / Lanes::width < 255 ? (count - i) / Lanes::width : 255;
-    reg words = Lanes::zero(), lines = Lanes::zero(), letters = Lanes::zero();
-    for (std::size_t round = 0; round < rounds; round++, i += Lanes::width) {
-      reg bytes = Lanes::load(from + i);
-      reg feed = Lanes::eq(bytes, Lanes::splat('\n'));
-      words = Lanes::sub(words, Lanes::bit_or(feed, Lanes::eq(bytes, Lanes::splat(' '))));
-      lines = Lanes::sub(lines, feed);
-      // Upper case folded to lower, then 'a'..'z' moved to -128..-103.
-      reg folded = Lanes::add(Lanes::bit_or(bytes, Lanes::splat(0x20)), Lanes::splat(0x80 - 'a'));
-      letters = Lanes::sub(letters, Lanes::less(folded, Lanes::splat(-128 + 26)));
+  while (count - i >= pair) {
+    // Two pieces at a time, each into lanes of its own, which count to at
+    // most 255 before they go into the totals.
+    std::size_t rounds = (count - i) / pair < 255 ? (count - i) / pair : 255;
+    reg words[2] = {Lanes::zero(), Lanes::zero()}, lines[2] = {Lanes::zero(), Lanes::zero()},
+        letters[2] = {Lanes::zero(), Lanes::zero()};
+    for (std::size_t round = 0; round < rounds; round++, i += pair) {
+      tally_piece<Lanes>(Lanes::load(from + i), words[0], lines[0], letters[0]);
+      tally_piece<Lanes>(Lanes::load(from + i + Lanes::width), words[1], lines[1], letters[1]);
     }
-    counts.words += Lanes::sum(words);
-    counts.lines += Lanes::sum(lines);
-    counts.letters += Lanes::sum(letters);
+    for (int half = 0; half < 2; half++) {
+      counts.words += Lanes::sum(words[half]);
+      counts.lines += Lanes::sum(lines[half]);
+      counts.letters += Lanes::sum(letters[half]);
+    }
   }
   portable_kernels.tally(from + i, count - i, counts);
 }
@@ -100,11 +120,9 @@ bool unchanged_when_written(const unsigned char* from, std::size_t count) {
   std::size_t i = 0;
   for (; i + 2 * Lanes::width <= count && mismatch == 0; i += 2 * Lanes::width)
     for (std::size_t half = 0; half < 2 * Lanes::width; half += Lanes::width) {
-      typename Lanes::reg bytes = Lanes::load(from + i + half);
-      std::uint64_t returns = Lanes::mask(Lanes::eq(bytes, Lanes::splat('\r')));
-      std::uint64_t feeds = Lanes::mask(Lanes::eq(bytes, Lanes::splat('\n')));
-      mismatch |= (((returns << 1) | carried) & piece) ^ feeds;
-      carried = returns >> (Lanes::width - 1);
+      LineEnds<Lanes> ends(Lanes::load(from + i + half));
+      mismatch |= (((ends.returns << 1) | carried) & piece) ^ ends.feeds;
+      carried = ends.returns >> (Lanes::width - 1);
     }
   return mismatch == 0 && unchanged_after(from + i, count - i, carried != 0);
 }
@@ -114,9 +132,12 @@ unsigned char* write_form(const unsigned char* from, std::size_t count, unsigned
   std::size_t i = 0;
   for (; i + Lanes::width <= count; i += Lanes::width) {
     typename Lanes::reg bytes = Lanes::load(from + i);
-    if (all_paired<Lanes>(from, i, count, bytes)) {
+    LineEnds<Lanes> ends(bytes);
+    if (all_paired<Lanes>(from, i, count, ends)) {
       Lanes::store(out, bytes);
       out += Lanes::width;
+    } else if (ends.returns == 0 && (i == 0 || from[i - 1] != '\r')) {
+      out = widen_sse2(from + i, Lanes::width, out);  // lone line feeds only, as in LF text
     } else {
       out = write_bytes(from, i, i + Lanes::width, count, out);
     }
@@ -131,7 +152,7 @@ unsigned char* twice_form(const unsigned char* from, std::size_t count, unsigned
   std::size_t i = 0;
   for (; i + Lanes::width <= count; i += Lanes::width) {
     reg bytes = Lanes::load(from + i);
-    if (all_paired<Lanes>(from, i, count, bytes)) {
+    if (all_paired<Lanes>(from, i, count, LineEnds<Lanes>(bytes))) {
       reg first = Lanes::bit_xor(bytes, Lanes::bit_and(swap, Lanes::eq(bytes, Lanes::splat('\n'))));
       reg second =
           Lanes::bit_xor(bytes, Lanes::bit_and(swap, Lanes::eq(bytes, Lanes::splat('\r'))));

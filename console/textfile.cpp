@@ -337,8 +337,8 @@ TextFile* open_copy(const char* name, const TextFile* source) {
            ENOENT);
       return nullptr;
     }
-    if (std::string_view(name).ends_with('/')) {
-      fail_with_errno(name, EISDIR);
+    if (name[0] == '\0' || std::string_view(name).ends_with('/')) {
+      fail_with_errno(name, name[0] == '\0' ? ENOENT : EISDIR);
       return nullptr;
     }
     return open_temporary(name, name, nullptr);

@@ -1,5 +1,7 @@
 import os
 import random
+import signal
+import time
 
 import pytest
 
@@ -105,3 +107,28 @@ def test_terminal_run_waits_for_a_key_after_the_copy(screen, tmp_path):
     status, settings = s.wait_end()
     assert status == 0
     assert terminal_is_normal(settings)
+
+
+def test_ctrl_c_in_the_middle_of_a_copy_keeps_the_destination(screen, tmp_path):
+    """On a terminal, Ctrl-C while the source (a named pipe) is still being
+    read removes the temporary file, and the program ends by the signal."""
+    os.mkfifo(tmp_path / "src")
+    (tmp_path / "dst").write_bytes(b"old\r\n")
+    s = screen("dupask", cwd=tmp_path)
+    s.wait_for("enter the source file name : ")
+    s.answer("src")
+    s.wait_for("enter the destination file name : ")
+    s.answer("dst")
+    feed = os.open(tmp_path / "src", os.O_WRONLY)
+    os.write(feed, b"line\r\n" * 100_000)
+    deadline = time.monotonic() + 20
+    while not [p for p in tmp_path.iterdir() if p.name.startswith(".dst.")]:
+        assert time.monotonic() < deadline, "no temporary file appeared"
+        time.sleep(0.01)
+    s.key("\x03")
+    status, settings = s.wait_end()
+    os.close(feed)
+    assert status == 128 + signal.SIGINT
+    assert terminal_is_normal(settings)
+    assert (tmp_path / "dst").read_bytes() == b"old\r\n"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["dst", "src"]

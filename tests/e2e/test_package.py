@@ -1,5 +1,7 @@
 """The Debian package: built with CPack, installed on this machine, used, removed.
-Runs only as root on a release build, and only where no osdemo package is installed."""
+Runs only as root on a release build, and only where no osdemo package is installed.
+Test runs of several clones on one machine take turns through a lock file."""
+import fcntl
 import os
 import shutil
 import subprocess
@@ -9,6 +11,8 @@ import pytest
 from harness import BIN, ROOT
 
 BUILD = BIN.parent
+# apt waits for a package manager at work elsewhere instead of failing.
+APT = ["apt-get", "-y", "-o", "DPkg::Lock::Timeout=600"]
 
 
 def is_release_build():
@@ -16,16 +20,9 @@ def is_release_build():
     return cache.exists() and "CMAKE_BUILD_TYPE:STRING=Release\n" in cache.read_text()
 
 
-def package_installed():
-    done = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "osdemo"], capture_output=True,
-                          text=True)
-    return "ok installed" in done.stdout
-
-
 pytestmark = pytest.mark.skipif(
-    os.geteuid() != 0 or shutil.which("dpkg") is None or not is_release_build()
-    or package_installed(),
-    reason="needs root, dpkg, a release build and no osdemo package installed")
+    os.geteuid() != 0 or shutil.which("dpkg") is None or not is_release_build(),
+    reason="needs root, dpkg and a release build")
 
 
 @pytest.fixture(scope="module")
@@ -41,8 +38,19 @@ def deb():
     return path
 
 
-def test_package_installs_works_and_removes(deb, tmp_path):
-    subprocess.run(["dpkg", "-i", str(deb)], check=True, capture_output=True, timeout=120)
+@pytest.fixture
+def machine_to_ourselves():
+    with open("/tmp/osdemo-package-test.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "osdemo"],
+                                capture_output=True, text=True).stdout
+        if status.startswith("install "):
+            pytest.skip("an osdemo package is installed on this machine already")
+        yield
+
+
+def test_package_installs_works_and_removes(deb, tmp_path, machine_to_ourselves):
+    subprocess.run([*APT, "install", str(deb)], check=True, capture_output=True, timeout=900)
     try:
         examples = "/usr/share/doc/osdemo/docs/examples"
         with open(f"{examples}/inorder.txt", "rb") as answers:
@@ -55,7 +63,7 @@ def test_package_installs_works_and_removes(deb, tmp_path):
         assert os.path.exists("/usr/share/doc/osdemo/copyright")
         assert os.listdir("/usr/libexec/osdemo") and not os.path.exists("/usr/bin/inorder")
     finally:
-        subprocess.run(["dpkg", "-r", "osdemo"], check=True, capture_output=True, timeout=120)
+        subprocess.run([*APT, "remove", "osdemo"], check=True, capture_output=True, timeout=900)
     assert not os.path.exists("/usr/bin/osdemo")
 
 

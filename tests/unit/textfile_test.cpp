@@ -607,6 +607,7 @@ TEST(TextFile, CopyIsRefusedAndNothingChanges) {
       {"dir", EISDIR, "dir: Is a directory"},
       {"new/", EISDIR, "new/: Is a directory"},
       {"nodir/dst", ENOENT, "nodir/dst: No such file or directory"},
+      {"", ENOENT, ": No such file or directory"},
   };
   auto before = listing(".");
   for (const auto& c : cases) {
@@ -709,4 +710,20 @@ TEST(TextFile, HandlersArePutBackAfterACopy) {
       EXPECT_EQ(now.sa_handler, SIG_DFL) << signal_number;
     }
   }
+}
+
+TEST(TextFile, CopyKeepsTheOwnerWhereItMaySetIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  Fresh here("owner");
+  write_file("src", "new");
+  write_file("theirs", "old");
+  ASSERT_EQ(chown("theirs", 4321, 4322), 0);
+  ASSERT_EQ(chmod("theirs", 02750), 0);
+  EXPECT_TRUE(copy_file("src", "theirs"));
+  struct stat status;
+  ASSERT_EQ(stat("theirs", &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+  EXPECT_EQ(status.st_mode & 07777, 02750u);
+  EXPECT_EQ(read_file("theirs"), "new");
 }
