@@ -57,3 +57,13 @@ def test_pasted_answers_run_as_piped_input():
     assert page["transcript"] == with_answers(native.text, FARSIGHT)
     assert page["snapshots"][-1]["screen"].startswith(
         "Enter the length of reference string:5\nEnter the frame size:3\n")
+
+
+def test_ctrl_d_ends_the_input_as_on_a_terminal():
+    steps = INORDER[:2] + [("end",)]
+    page = session("inorder", steps)
+    status = native_screens("inorder", steps, page["snapshots"])
+    native = run("inorder", piped(steps))
+    assert page["status"] == str(status) == str(native.status) == "1"
+    assert page["messages"] == native.error == "inorder: the input ended before a process name\n"
+    assert page["transcript"] == with_answers(native.text, steps, native.error)
