@@ -1,5 +1,9 @@
 # The graphics screen of the diagram programs: its own library, so the text
-# programs never link the PNG or window libraries.
+# programs never link the PNG or window libraries. The web build has its own
+# (web.cmake).
+if(EMSCRIPTEN)
+  return()
+endif()
 find_package(PNG REQUIRED)
 find_package(SDL2 QUIET)
 
