@@ -11,7 +11,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import PROGRAMS, grade, make_suite, tool, verdicts
+from tools import PROGRAMS, grade, make_suite, sanitized, tool, verdicts
 
 PYTHON = "/usr/bin/python3"
 
@@ -277,7 +277,8 @@ def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
     status, output = on_a_terminal(args, dict(plain, NO_COLOR="1"))
     assert b"\033[" not in output and b" CRASH SIGSEGV\r\n" in output
     assert b"\033[" not in grade(directory, program("inorder")).stdout  # not a terminal
-    status, output = on_a_terminal([*args[:2], "--", program("inorder")], plain)
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    status, output = on_a_terminal([*args[:2], *memory, "--", program("inorder")], plain)
     assert status == 0 and b"\033[32mPASS\033[0m" in output
 
 
