@@ -136,6 +136,21 @@ def test_signals_ignored_by_the_caller_stay_ignored():
         s.close()
 
 
+@pytest.mark.parametrize("signal_number", [1, 3, 15], ids=["SIGHUP", "SIGQUIT", "SIGTERM"])
+def test_a_signal_at_a_key_wait_ends_the_program_with_the_terminal_put_back(signal_number):
+    s = ShellScreen("inorder")
+    try:
+        answer_all(s, ONE_PROCESS)
+        s.wait_for(LAST_LINE)
+        s.assert_waiting()
+        os.kill(s.program_pid(), signal_number)
+        status, settings = s.wait_end()
+    finally:
+        s.close()
+    assert status == 128 + signal_number
+    assert terminal_is_normal(settings)
+
+
 def test_nohup_keeps_hangups_ignored_in_a_piped_run():
     child = subprocess.Popen(["nohup", program("inorder")], stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)

@@ -1,0 +1,15 @@
+// web_screen.h: the browser page's screens, in the web build only. The web
+// terminal (terminal_web.cpp) sends the text screen to the page whenever it
+// may have changed; while graphics mode is on, the graphics screen
+// (graphics_web.cpp) is sent along with it.
+#pragma once
+
+namespace web_screen {
+
+// The graphics screen's way of showing itself; null while graphics mode is off.
+void set_graphics_presenter(void (*present)());
+
+// Sends the text screen (and the graphics screen, while it shows) to the page.
+void show();
+
+}  // namespace web_screen

@@ -1,0 +1,330 @@
+"""osdemo-grade: verdicts, diffs, totals, and nothing left running."""
+import json
+import os
+import signal
+import stat
+import subprocess
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+import pytest
+
+from harness import program
+from tools import PROGRAMS, grade, make_suite, tool, verdicts
+
+PYTHON = "/usr/bin/python3"
+
+
+@pytest.fixture(scope="module")
+def suites(tmp_path_factory):
+    root = tmp_path_factory.mktemp("suites")
+    return {name: (root / name, make_suite(root / name, name, "grading"))
+            for name in ("inorder", "dupask", "dupargs")}
+
+
+def mutant(tmp_path, name, body):
+    """A student: a Python script run as PROGRAM."""
+    path = tmp_path / name
+    path.write_text(f"#!{PYTHON}\nimport os, subprocess, sys\n{body}\n")
+    path.chmod(path.stat().st_mode | stat.S_IXUSR)
+    return path
+
+
+def run_real(name):
+    """Lines of a mutant that runs osdemo's own program as it was asked to."""
+    return (f"done = subprocess.run([{program(name)!r}] + sys.argv[1:], stdout=subprocess.PIPE)\n")
+
+
+@pytest.mark.parametrize("name", PROGRAMS)
+def test_osdemo_passes_every_case_of_its_own(tmp_path, name):
+    make_suite(tmp_path / name, name, "own", "--count", "20")
+    done = grade(tmp_path / name, program(name))
+    lines = done.stdout.decode().splitlines()
+    assert done.returncode == 0, done.stdout.decode()
+    assert set(verdicts(done.stdout).values()) == {"PASS"} and len(verdicts(done.stdout)) == 20
+    assert lines[-1] == "20 of 20 cases passed, score 20 of 20"
+
+
+def test_the_lines_keep_the_suite_order_whatever_the_jobs(suites):
+    directory, _ = suites["inorder"]
+    one = grade(directory, program("inorder"), options=["-j", "1"])
+    many = grade(directory, program("inorder"), options=["-j", "8"])
+    assert one.stdout == many.stdout and one.returncode == 0
+
+
+def test_a_changed_digit_fails_with_its_diff(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    student = mutant(tmp_path, "digit", run_real("inorder") + """
+out = done.stdout
+at = out.find(b"total waiting time=") + len(b"total waiting time=")
+if at >= len(b"total waiting time="):
+    out = out[:at] + bytes([ord("0") + (out[at] - ord("0") + 1) % 10]) + out[at + 1:]
+sys.stdout.buffer.write(out)
+sys.exit(done.returncode)
+""")
+    done = grade(directory, student)
+    assert done.returncode == 1
+    found = verdicts(done.stdout)
+    report = done.stdout.decode()
+    for case in suite["cases"]:
+        expected = (directory / case["name"] / "expected" / "stdout").read_bytes()
+        at = expected.find(b"total waiting time=")
+        assert found[case["name"]] == ("PASS" if at < 0 else "FAIL")
+        if at < 0:
+            continue
+        line_start = expected.rfind(b"\n", 0, at) + 1
+        line = expected[line_start:expected.find(b"\n", at)].decode()
+        column = at + len("total waiting time=") - line_start + 1
+        changed = line.replace("time=" + line[column - 1], f"time={(int(line[column - 1]) + 1) % 10}", 1)
+        line_number = expected[:at].count(b"\n") + 1
+        section = report.split(case["name"] + " FAIL\n")[1].split("\n0")[0]
+        assert f"standard output differs: first difference at line {line_number}, column {column}" in section
+        assert f"    -{line}\n    +{changed}\n" in section
+    passed = sum(v == "PASS" for v in found.values())
+    assert report.splitlines()[-1] == f"{passed} of {len(found)} cases passed, score {passed} of {len(found)}"
+
+
+def test_dropped_carriage_returns_fail_unless_trailing_white_space_is_ignored(tmp_path, suites):
+    directory, suite = suites["dupask"]
+    student = mutant(tmp_path, "nocr", run_real("dupask") + """
+sys.stdout.buffer.write(done.stdout)
+if os.path.exists("copy.txt"):
+    data = open("copy.txt", "rb").read()
+    open("copy.txt", "wb").write(data.replace(b"\\r", b""))
+sys.exit(done.returncode)
+""")
+    exact = grade(directory, student)
+    found = verdicts(exact.stdout)
+    for case in suite["cases"]:
+        copy = directory / case["name"] / "expected" / "copy.txt"
+        has_cr = copy.exists() and b"\r" in copy.read_bytes()
+        assert found[case["name"]] == ("FAIL" if has_cr else "PASS"), case
+    typical = exact.stdout.decode().split("001-typical FAIL\n")[1]
+    assert "    copy.txt differs: first difference at line 1, column " in typical
+    assert "\\r\n    -\\r\n" in typical and "\n    +\n" in typical
+    relaxed = grade(directory, student, options=["--whitespace=trailing"])
+    assert relaxed.returncode == 0, relaxed.stdout.decode()
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    state = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+    return state != "Z"
+
+
+def test_what_a_case_starts_is_killed_with_it(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    pids = tmp_path / "pids"
+    student = mutant(tmp_path, "leaves", f"""
+for detach in (False, True):
+    child = subprocess.Popen(["/bin/sleep", "300"], start_new_session=detach)
+    open({str(pids)!r}, "a").write(f"{{child.pid}}\\n")
+""" + run_real("inorder") + """
+sys.stdout.buffer.write(done.stdout)
+sys.exit(done.returncode)
+""")
+    done = grade(directory, student)
+    assert done.returncode == 0, done.stdout.decode()
+    started = [int(pid) for pid in pids.read_text().split()]
+    assert len(started) == 2 * len(suite["cases"])
+    assert [pid for pid in started if alive(pid)] == []
+
+
+@pytest.mark.parametrize("body, verdict, report", [
+    ("while True: pass", "TIMEOUT", "no end within 1 s: its process group was killed"),
+    ("while True: sys.stdout.write('y' * 4096)", "TOO MUCH OUTPUT",
+     "more than 1048576 bytes of output: its process group was killed"),
+    ("sys.stderr.write('about to fail\\n'); sys.stderr.flush(); os.kill(os.getpid(), 11)",
+     "CRASH SIGSEGV", "ended by SIGSEGV\n    standard error:\n      about to fail"),
+])
+def test_a_program_that_misbehaves_gets_its_verdict(tmp_path, suites, body, verdict, report):
+    directory, suite = suites["inorder"]
+    pids = tmp_path / "pids"
+    student = mutant(tmp_path, "bad", f"open({str(pids)!r}, 'a').write(f'{{os.getpid()}}\\n')\n{body}")
+    done = grade(directory, student, options=["--timeout", "1"], timeout=60)
+    assert done.returncode == 1
+    assert set(verdicts(done.stdout).values()) == {verdict}
+    assert done.stdout.decode().count(f" {verdict}\n    {report}") == len(suite["cases"])
+    assert done.stdout.decode().splitlines()[-1].startswith(f"0 of {len(suite['cases'])} cases passed")
+    assert [pid for pid in map(int, pids.read_text().split()) if alive(pid)] == []
+
+
+def test_standard_error_is_shown_not_compared(tmp_path, suites):
+    directory, _ = suites["inorder"]
+    student = mutant(tmp_path, "chatty", "sys.stderr.write('debug\\n');\n" + run_real("inorder") + """
+sys.stdout.buffer.write(done.stdout)
+sys.exit(done.returncode)
+""")
+    assert grade(directory, student).returncode == 0
+
+
+def test_the_status_is_compared(tmp_path, suites):
+    directory, _ = suites["inorder"]
+    student = mutant(tmp_path, "status", run_real("inorder") + """
+sys.stdout.buffer.write(done.stdout)
+sys.exit(3)
+""")
+    done = grade(directory, student)
+    assert set(verdicts(done.stdout).values()) == {"FAIL"}
+    assert "    status: expected 0, got 3\n" in done.stdout.decode()
+    assert "    status: expected 1, got 3\n" in done.stdout.decode()
+
+
+def test_dupargs_gets_the_case_arguments_after_its_own(tmp_path, suites):
+    directory, suite = suites["dupargs"]
+    seen = tmp_path / "seen"
+    student = mutant(tmp_path, "args", f"""
+open({str(seen)!r}, "a").write(repr(sys.argv[1:]) + "\\n")
+done = subprocess.run([{program("dupargs")!r}] + sys.argv[2:], stdout=subprocess.PIPE)
+sys.stdout.buffer.write(done.stdout)
+sys.exit(done.returncode)
+""")
+    done = grade(directory, student, "first")
+    assert done.returncode == 0, done.stdout.decode()
+    assert "['first', 'input.txt', 'copy.txt']" in seen.read_text().splitlines()
+    assert len(seen.read_text().splitlines()) == len(suite["cases"])
+
+
+def test_weights_and_the_machine_readable_results(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    weighted = tmp_path / "weighted"
+    subprocess.run(["cp", "-r", str(directory), str(weighted)], check=True)
+    data = json.loads((weighted / "suite.json").read_text())
+    data["weights"] = {"capacity": 4, "too-many": 2}
+    data["cases"][0]["weight"] = 0.5
+    (weighted / "suite.json").write_text(json.dumps(data))
+    # Fails the cases whose input is cut short, passes the rest.
+    student = mutant(tmp_path, "half", run_real("inorder") + """
+sys.stdout.buffer.write(done.stdout if done.returncode == 0 else b"")
+sys.exit(done.returncode)
+""")
+    junit, results, gradescope = tmp_path / "junit.xml", tmp_path / "results.json", tmp_path / "gs.json"
+    done = grade(weighted, student, options=["--junit", junit, "--json", results, "--gradescope", gradescope])
+    found = verdicts(done.stdout)
+    weight = {case["name"]: data["weights"].get(case["class"], 1) for case in suite["cases"]}
+    weight[suite["cases"][0]["name"]] = 0.5
+    passed = [name for name, verdict in found.items() if verdict == "PASS"]
+    failed = [name for name, verdict in found.items() if verdict != "PASS"]
+    assert passed and failed and done.returncode == 1
+    score, most = sum(weight[name] for name in passed), sum(weight.values())
+    assert done.stdout.decode().splitlines()[-1] == \
+        f"{len(passed)} of {len(found)} cases passed, score {score:g} of {most:g}"
+
+    suite_element = ElementTree.parse(junit).getroot().find("testsuite")
+    assert suite_element.get("tests") == str(len(found))
+    assert suite_element.get("failures") == str(len(failed))
+    cases = suite_element.findall("testcase")
+    assert [case.get("name") for case in cases] == [case["name"] for case in suite["cases"]]
+    assert sorted(case.get("name") for case in cases if case.find("failure") is not None) == sorted(failed)
+    assert all("standard output differs" in case.find("failure").text
+               for case in cases if case.find("failure") is not None)
+
+    graded = json.loads(gradescope.read_text())
+    assert graded["score"] == score
+    assert {test["name"]: (test["score"], test["max_score"], test["status"]) for test in graded["tests"]} == {
+        name: (weight[name] if name in passed else 0, weight[name], "passed" if name in passed else "failed")
+        for name in found}
+    assert all(test["output"].startswith("FAIL\nstandard output differs")
+               for test in graded["tests"] if test["status"] == "failed")
+
+    summary = json.loads(results.read_text())
+    assert (summary["passed"], summary["total"], summary["score"], summary["max_score"]) == \
+        (len(passed), len(found), score, most)
+    assert [case["verdict"] for case in summary["cases"]] == [found[case["name"]] for case in suite["cases"]]
+
+
+def test_tap_is_all_that_is_printed(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    student = mutant(tmp_path, "crash", "os.kill(os.getpid(), 6)")
+    done = grade(directory, student, options=["--tap"])
+    lines = done.stdout.decode().splitlines()
+    assert lines[:2] == ["TAP version 13", f"1..{len(suite['cases'])}"]
+    assert lines[2] == f"not ok 1 - {suite['cases'][0]['name']} # CRASH SIGABRT"
+    assert all(line.startswith(("ok ", "not ok ", "# ")) for line in lines[2:])
+    assert sum(line.startswith("not ok ") for line in lines) == len(suite["cases"])
+
+
+def test_colour_only_when_asked_for(tmp_path, suites):
+    directory, _ = suites["inorder"]
+    done = grade(directory, program("inorder"))
+    assert b"\033[" not in done.stdout  # not a terminal
+
+
+@pytest.mark.parametrize("args, message", [
+    (["{tmp}/nowhere", "--", "{inorder}"], "no such directory: {tmp}/nowhere"),
+    (["{suite}", "--", "{tmp}/missing"], "{tmp}/missing: No such file or directory"),
+    (["{suite}", "--", "{tmp}"], "{tmp}: not an executable file"),
+    (["{suite}", "--", "no-such-program-here"], "no-such-program-here: no such program on PATH"),
+    (["{suite}", "{inorder}"], "no program to grade"),
+    (["{suite}", "--whitespace=some", "--", "{inorder}"], "--whitespace"),
+    (["{suite}", "--timeout", "0", "--", "{inorder}"], "--timeout"),
+])
+def test_set_up_errors_are_one_line(tmp_path, suites, args, message):
+    names = {"tmp": tmp_path, "suite": suites["inorder"][0], "inorder": program("inorder")}
+    done = tool("osdemo-grade", *(arg.format(**names) for arg in args))
+    assert done.returncode == 2 and done.stdout == b""
+    assert done.stderr.decode().startswith("osdemo-grade: ") and done.stderr.count(b"\n") == 1
+    assert message.format(**names) in done.stderr.decode()
+
+
+def test_a_broken_suite_is_a_set_up_error(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    broken = tmp_path / "broken"
+    subprocess.run(["cp", "-r", str(directory), str(broken)], check=True)
+    subprocess.run(["rm", "-r", str(broken / suite["cases"][1]["name"] / "expected")], check=True)
+    done = tool("osdemo-grade", broken, "--", program("inorder"))
+    assert done.returncode == 2 and done.stderr.count(b"\n") == 1
+    assert f"case {suite['cases'][1]['name']} has no directory expected/".encode() in done.stderr
+
+
+def bwrap_works():
+    try:
+        return subprocess.run(["bwrap", "--unshare-all", "--ro-bind", "/", "/", "/bin/true"],
+                              capture_output=True, timeout=30).returncode == 0
+    except FileNotFoundError:
+        return False
+
+
+@pytest.mark.skipif(not bwrap_works(), reason="bwrap cannot make a sandbox on this machine")
+def test_the_sandbox_keeps_a_program_in_its_case_directory(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    outside = tmp_path / "outside"
+    student = mutant(tmp_path, "nosy", f"""
+for attempt in (lambda: open({str(outside)!r}, "w"),
+                lambda: open({str(directory / "suite.json")!r}),
+                lambda: __import__("socket").create_connection(("127.0.0.1", 22), timeout=1)):
+    try:
+        attempt()
+        sys.exit(9)
+    except OSError:
+        pass
+open("mine", "w").write("the case directory is writable")
+""" + run_real("inorder") + """
+sys.stdout.buffer.write(done.stdout)
+sys.exit(done.returncode)
+""")
+    done = grade(directory, student, options=["--sandbox"])
+    assert done.returncode == 0, done.stdout.decode()
+    assert not outside.exists()
+    without = grade(directory, student)
+    assert set(verdicts(without.stdout).values()) == {"FAIL"}  # it could write outside
+    assert "status: expected 0, got 9" in without.stdout.decode()
+
+
+def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
+    directory, _ = suites["inorder"]
+    fake = tmp_path / "bin"
+    fake.mkdir()
+    env = dict(os.environ, PATH=str(fake))
+    done = tool("osdemo-grade", directory, "--sandbox", "--", program("inorder"), env=env)
+    assert done.returncode == 2
+    assert done.stderr == b"osdemo-grade: --sandbox needs bwrap (Debian package bubblewrap), which is not installed\n"
+    (fake / "bwrap").write_text("#!/bin/sh\necho 'bwrap: No permissions to create new namespace' >&2\nexit 1\n")
+    (fake / "bwrap").chmod(0o755)
+    done = tool("osdemo-grade", directory, "--sandbox", "--", program("inorder"), env=env)
+    assert done.returncode == 2
+    assert done.stderr == (b"osdemo-grade: --sandbox: bwrap cannot make a sandbox here: "
+                           b"bwrap: No permissions to create new namespace\n")

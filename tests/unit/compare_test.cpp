@@ -1,0 +1,102 @@
+// The comparison of osdemo-grade: white-space rules, where the first
+// difference lies, and a diff that changes no more lines than it must.
+#include "compare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Rule {
+  const char* expected;
+  const char* got;
+  Whitespace mode;
+  const char* first;  // nullptr: the two count as the same
+};
+
+const Rule rules[] = {
+    {"a b\n", "a b\n", Whitespace::exact, nullptr},
+    {"a b\n", "a b", Whitespace::exact, "line 1, column 4"},
+    {"a b\r\n", "a b\n", Whitespace::exact, "line 1, column 4"},
+    {"x\ntotal=15\n", "x\ntotal=16\n", Whitespace::exact, "line 2, column 8"},
+    {"a b\r\n", "a b \n", Whitespace::trailing, nullptr},
+    {"a\n", "a\n\n\n", Whitespace::trailing, nullptr},
+    {"a\n", "a", Whitespace::trailing, nullptr},
+    {"a\n\nb\n", "a\nb\n", Whitespace::trailing, "line 2, column 1"},
+    {"a\nbc\n", "a\nbd\n", Whitespace::trailing, "line 2, column 2"},
+    {" a\n", "a\n", Whitespace::trailing, "line 1, column 1"},
+    {"a b\n\n\tc\n", "ab\nc", Whitespace::all, nullptr},
+    {"ab\n", "ba\n", Whitespace::all, "line 1"},
+    {"a\nb\n", "a\nb\nc\n", Whitespace::all, "line 3"},
+};
+
+TEST(Compare, WhiteSpaceRulesAndTheFirstDifference) {
+  for (const auto& rule : rules) {
+    const auto report = difference("standard output", rule.expected, rule.got, rule.mode);
+    if (rule.first == nullptr) {
+      EXPECT_FALSE(report) << rule.expected << " / " << rule.got << ": " << report.value_or("");
+      continue;
+    }
+    ASSERT_TRUE(report) << rule.expected << " / " << rule.got;
+    EXPECT_EQ(report->substr(0, report->find('\n')),
+              std::string("standard output differs: first difference at ") + rule.first);
+  }
+}
+
+TEST(Compare, WhiteSpaceIsVisible) {
+  EXPECT_EQ(visible("a\r\t\\ \x01\xff  "), "a\\r\\t\\\\ \\x01\\xFF\\x20\\x20");
+  const auto report = difference("copy.txt", "one\r\ntwo\r\n", "one\ntwo", Whitespace::exact);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(*report,
+            "copy.txt differs: first difference at line 1, column 4\n"
+            "--- expected\n+++ got\n@@ -1,2 +1,2 @@\n"
+            "-one\\r\n-two\\r\n+one\n+two\n\\ no line end at end of output\n");
+}
+
+TEST(Compare, ALongDiffIsCut) {
+  std::string expected, got;
+  for (int i = 0; i < 100; i++) {
+    expected += std::to_string(i) + "\n";
+    got += std::to_string(i) + "x\n";
+  }
+  const auto report = difference("standard output", expected, got, Whitespace::exact);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(std::count(report->begin(), report->end(), '\n'), 1 + 2 + 1 + 40 + 1);
+  EXPECT_NE(report->find("\n... 160 more lines of the diff\n"), std::string::npos);
+}
+
+// Lines removed and added by the diff: exactly those outside a longest
+// common subsequence, for random pairs of short texts.
+TEST(Compare, TheDiffIsMinimal) {
+  std::mt19937 draw(7);  // any sequence will do: only the property is checked
+  for (int round = 0; round < 500; round++) {
+    std::vector<char> a(draw() % 8), b(draw() % 8);
+    for (auto& line : a) line = static_cast<char>('a' + draw() % 3);
+    for (auto& line : b) line = static_cast<char>('a' + draw() % 3);
+    std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;)
+      for (std::size_t j = b.size(); j-- > 0;)
+        common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    std::string text_a, text_b;
+    for (char line : a) text_a += std::string(1, line) + "\n";
+    for (char line : b) text_b += std::string(1, line) + "\n";
+    const auto report = difference("out", text_a, text_b, Whitespace::exact);
+    if (text_a == text_b) {
+      EXPECT_FALSE(report);
+      continue;
+    }
+    ASSERT_TRUE(report);
+    int removed = 0, added = 0;
+    for (std::size_t at = report->find("\n@@"); at != std::string::npos; at = report->find('\n', at + 1)) {
+      removed += report->compare(at + 1, 1, "-") == 0;
+      added += report->compare(at + 1, 1, "+") == 0;
+    }
+    EXPECT_EQ(removed, static_cast<int>(a.size()) - common[0][0]) << text_a << "/" << text_b;
+    EXPECT_EQ(added, static_cast<int>(b.size()) - common[0][0]) << text_a << "/" << text_b;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// casefiles.cpp: files, temporary directories and environments of cases.
+#include "casefiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+TemporaryDirectory::TemporaryDirectory(const std::string& stem) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + stem + ".XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a temporary directory " + pattern + ": " +
+                             std::strerror(errno));
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  // A program may leave a directory it cannot be entered: open it up first.
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored))
+    if (it->is_directory(ignored) && !it->is_symlink(ignored))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> case_environment(const fs::path& home,
+                                          const std::map<std::string, std::string>& extra) {
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C", "HOME=" + home.string()};
+  for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+  return environment;
+}
+
+fs::path own_directory() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::map<std::string, std::string> written_files(
+    const fs::path& directory, const fs::path& given,
+    const std::map<std::string, std::string>& environment) {
+  std::string screen;
+  if (auto found = environment.find("OSDEMO_SCREEN");
+      found != environment.end() && found->second.starts_with("png:"))
+    screen = found->second.substr(4);
+  std::map<std::string, std::string> written;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == screen) continue;
+    std::string bytes = read_file(entry.path());
+    const fs::path before = given / name;
+    if (fs::is_regular_file(before) && read_file(before) == bytes) continue;
+    written[name] = std::move(bytes);
+  }
+  return written;
+}

@@ -1,0 +1,22 @@
+// compare.h: comparing what a program wrote with what a case expects, and
+// showing the difference: the first differing line and column, and a short
+// unified diff with white space made visible.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// exact: byte for byte. trailing: white space at the ends of lines, and blank
+// lines at the end, are ignored. all: all white space within lines, and blank
+// lines, are ignored.
+enum class Whitespace { exact, trailing, all };
+
+// Nothing when the two count as the same; otherwise the report, its lines
+// ending in line feeds, naming "what" ("standard output", a file's name).
+std::optional<std::string> difference(const std::string& what, const std::string& expected,
+                                      const std::string& got, Whitespace mode);
+
+// A line as a report shows it: \r, \t, \\ and \xNN for the other control
+// bytes, bytes above 126 and spaces at the end.
+std::string visible(std::string_view line);

@@ -1,0 +1,141 @@
+// reports.cpp: JUnit XML, JSON, the autograder's results.json, and TAP.
+#include "reports.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "run.h"
+
+namespace {
+
+std::string xml_escaped(const std::string& text) {
+  std::string escaped;
+  for (char ch : text) {
+    switch (ch) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += ch;
+    }
+  }
+  return escaped;
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+}  // namespace
+
+std::string verdict_text(const Graded& graded) {
+  switch (graded.verdict) {
+    case Verdict::pass:
+      return "PASS";
+    case Verdict::fail:
+      return "FAIL";
+    case Verdict::timeout:
+      return "TIMEOUT";
+    case Verdict::crash:
+      return "CRASH " + signal_name(graded.signal);
+    case Verdict::too_much_output:
+      return "TOO MUCH OUTPUT";
+  }
+  return "FAIL";
+}
+
+Totals totals(const std::vector<Graded>& results) {
+  Totals sum;
+  for (const auto& graded : results) {
+    sum.max_score += graded.weight;
+    if (graded.verdict == Verdict::pass) {
+      sum.passed++;
+      sum.score += graded.weight;
+    }
+  }
+  return sum;
+}
+
+std::string junit_report(const std::string& suite_name, const std::vector<Graded>& results) {
+  const Totals sum = totals(results);
+  const auto failures = std::to_string(results.size() - sum.passed);
+  const auto count = std::to_string(results.size());
+  double seconds = 0;
+  for (const auto& graded : results) seconds += graded.seconds;
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  xml += "<testsuites tests=\"" + count + "\" failures=\"" + failures + "\">\n";
+  xml += "  <testsuite name=\"" + xml_escaped(suite_name) + "\" tests=\"" + count +
+         "\" failures=\"" + failures + "\" errors=\"0\" time=\"" + number(seconds) + "\">\n";
+  for (const auto& graded : results) {
+    xml += "    <testcase classname=\"" + xml_escaped(suite_name + "." + graded.class_name) +
+           "\" name=\"" + xml_escaped(graded.name) + "\" time=\"" + number(graded.seconds) + "\"";
+    if (graded.verdict == Verdict::pass) {
+      xml += "/>\n";
+      continue;
+    }
+    const auto verdict = xml_escaped(verdict_text(graded));
+    xml += ">\n      <failure type=\"" + verdict + "\" message=\"" + verdict + "\">" +
+           xml_escaped(graded.report) + "</failure>\n    </testcase>\n";
+  }
+  xml += "  </testsuite>\n</testsuites>\n";
+  return xml;
+}
+
+std::string json_report(const std::string& suite_name, const std::vector<Graded>& results) {
+  const Totals sum = totals(results);
+  nlohmann::json cases = nlohmann::json::array();
+  for (const auto& graded : results) {
+    nlohmann::json entry = {{"name", graded.name},
+                            {"class", graded.class_name},
+                            {"verdict", verdict_text(graded)},
+                            {"score", graded.verdict == Verdict::pass ? graded.weight : 0.0},
+                            {"max_score", graded.weight},
+                            {"report", graded.report}};
+    if (graded.verdict == Verdict::crash) entry["signal"] = signal_name(graded.signal);
+    cases.push_back(entry);
+  }
+  nlohmann::json all = {{"suite", suite_name},        {"passed", sum.passed},
+                        {"total", results.size()},    {"score", sum.score},
+                        {"max_score", sum.max_score}, {"cases", cases}};
+  return all.dump(2) + "\n";
+}
+
+std::string gradescope_report(const std::vector<Graded>& results) {
+  const Totals sum = totals(results);
+  nlohmann::json tests = nlohmann::json::array();
+  for (const auto& graded : results) {
+    const bool passed = graded.verdict == Verdict::pass;
+    tests.push_back(
+        {{"name", graded.name},
+         {"score", passed ? graded.weight : 0.0},
+         {"max_score", graded.weight},
+         {"status", passed ? "passed" : "failed"},
+         {"output", passed ? std::string("PASS\n") : verdict_text(graded) + "\n" + graded.report}});
+  }
+  nlohmann::json all = {{"score", sum.score}, {"tests", tests}};
+  return all.dump(2) + "\n";
+}
+
+std::string tap_line(int number, const Graded& graded) {
+  const bool passed = graded.verdict == Verdict::pass;
+  std::string text = std::string(passed ? "ok " : "not ok ") + std::to_string(number) + " - " +
+                     graded.name + (passed ? "" : " # " + verdict_text(graded)) + "\n";
+  std::size_t start = 0;
+  while (start < graded.report.size()) {
+    const std::size_t end = graded.report.find('\n', start);
+    text += "# " + graded.report.substr(start, end - start) + "\n";
+    start = end == std::string::npos ? graded.report.size() : end + 1;
+  }
+  return text;
+}

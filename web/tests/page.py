@@ -1,0 +1,110 @@
+"""Drives the browser edition against the native programs.
+
+Each test types a dialogue into the page in headless Chromium (drive.mjs) and
+runs the native program on the same answers. The fair comparisons:
+- the screen: the page's 25 rows and cursor at every wait (each answer, each
+  key) and at the end equal the native program's screen on an 80x25
+  pseudo-terminal at the same point (the native run waits until its screen
+  shows what the page showed, and fails with both screens if it never does);
+- the transcript: the native program's piped output with each typed answer
+  and its line end put after its prompt;
+- the exit status, the messages of standard error, files written byte for
+  byte, and the graphics screen pixel for pixel against the PNG screen.
+Every session also checks that the page asked for nothing but file:, data:
+and blob: addresses and raised no script error.
+"""
+import json
+import os
+import subprocess
+import termios
+import time
+from pathlib import Path
+from urllib.parse import urlsplit
+
+from harness import ROOT, Screen
+
+PAGE = Path(os.environ.get("OSDEMO_WEB_PAGE", ROOT / "build" / "web" / "osdemo.html"))
+DRIVER = Path(__file__).with_name("drive.mjs")
+
+
+def drive(script):
+    """Runs the session(s) in the page; checks the requests and script errors."""
+    done = subprocess.run(["node", str(DRIVER)], input=json.dumps(script), capture_output=True,
+                          text=True, timeout=300)
+    assert done.returncode == 0, done.stderr
+    results = json.loads(done.stdout)
+    for result in [results] if isinstance(results, dict) else results:
+        outside = [u for u in result["requests"] if urlsplit(u).scheme not in ("file", "data", "blob")]
+        assert outside == []
+        assert result["errors"] == []
+    return results
+
+
+def session(program, steps=(), **script):
+    """A page session typing the steps: ("answer", prompt, text) or ("key", key)."""
+    typed = [{"answer": s[2]} if s[0] == "answer" else {"key": s[1]} for s in steps]
+    return drive(dict(page=str(PAGE), program=program, steps=typed, **script))
+
+
+def native_screens(program, steps, snapshots, args=(), cwd=None, env=None):
+    """Runs the native program on an 80x25 terminal, typing the same steps once
+    its screen equals the page's; returns its exit status."""
+    s = Screen(program, args=args, cwd=cwd, env=env)
+    try:
+        for step, shot in zip(list(steps) + [None], snapshots):
+            wait_for_screen(s, shot)
+            if step is None:
+                break
+            # A key wait restores the terminal's mode discarding what was typed
+            # meanwhile: a key goes once the key wait has begun, an answer once
+            # the line mode is back.
+            wait_for_mode(s, key_wait=step[0] == "key")
+            if step[0] == "answer":
+                s.answer(step[2])
+            else:
+                s.key("x")
+                s.settle(0.1)
+        status, _ = s.wait_end()
+        return status
+    finally:
+        s.close()
+
+
+def wait_for_screen(s, shot, timeout=10):
+    """The screen and, while the program waits, its cursor. After the end the
+    terminal's cursor has gone on to a fresh line for the shell's prompt."""
+    def seen():
+        return (s.rows(), s.cursor if shot["waiting"] else None)
+    column, row = map(int, shot["cursor"].split(","))
+    expected = (shot["screen"].split("\n"), (column, row) if shot["waiting"] else None)
+    deadline = time.monotonic() + timeout
+    while seen() != expected and time.monotonic() < deadline:
+        s.settle(0.05)
+    assert seen() == expected, (
+        f"the page showed, cursor at {shot['cursor']}:\n{shot['screen']}\n"
+        f"the terminal showed, cursor at {s.cursor}:\n{s.text()}")
+
+
+def wait_for_mode(s, key_wait, timeout=10):
+    deadline = time.monotonic() + timeout
+    while (termios.tcgetattr(s.child.child_fd)[3] & termios.ICANON == 0) != key_wait:
+        assert time.monotonic() < deadline, f"the terminal never left for {'key' if key_wait else 'line'} mode"
+        s.settle(0.02)
+
+
+def with_answers(output, steps, message=""):
+    """The piped output with each typed answer put after its prompt. As on a
+    terminal, the last line is ended when the program ends: by the message of
+    standard error that the screen shows, or else by a line feed of its own."""
+    text, at = "", 0
+    for step in steps:
+        if step[0] == "answer":
+            end = output.index(step[1], at) + len(step[1])
+            text += output[at:end] + step[2] + "\n"
+            at = end
+    text += output[at:]
+    return text if text.endswith("\n") or not text or message else text + "\n"
+
+
+def piped(steps):
+    return "".join(s[2] + "\n" for s in steps if s[0] == "answer")
