@@ -8,7 +8,6 @@ import pytest
 from harness import program, run
 
 LONGEST = 4096
-MIB = 1024 * 1024
 NUL40 = "\\x00" * 40
 
 
