@@ -1,13 +1,15 @@
 // assemble.mjs: puts the page together as one self-contained file, the page
 // template with its style, script, program list and the sixteen program
 // modules inside it.
-//   node web/assemble.mjs MODULE_DIR OUTPUT
+//   node web/assemble.mjs PROGRAM_LIST MODULE_DIR OUTPUT
+// PROGRAM_LIST has a line "name|what it teaches" for each program, as the
+// front door lists them; program_inputs.json says which take files or arguments.
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [moduleDir, output] = process.argv.slice(2);
+const [programList, moduleDir, output] = process.argv.slice(2);
 const read = (path) => readFileSync(path, "utf8");
 
 // A script's text ends at the first "</script": no embedded text may hold one.
@@ -16,7 +18,11 @@ function scriptText(text, what) {
   return text;
 }
 
-const programs = JSON.parse(read(join(here, "programs.json")));
+const inputs = JSON.parse(read(join(here, "program_inputs.json")));
+const programs = read(programList).split("\n").filter(Boolean).map((line) => {
+  const [name, about] = line.split("|");
+  return { name, about, ...inputs[name] };
+});
 const modules = programs.map(({ name }) => {
   const source = scriptText(read(join(moduleDir, `${name}.js`)), `${name}.js`);
   return `<script type="text/x-osdemo-program" data-program="${name}">${source}</script>`;
@@ -24,7 +30,7 @@ const modules = programs.map(({ name }) => {
 
 const parts = {
   "/* osdemo:style */": read(join(here, "page.css")),
-  "/* osdemo:programs */": scriptText(JSON.stringify(programs), "programs.json"),
+  "/* osdemo:programs */": scriptText(JSON.stringify(programs), programList),
   "<!-- osdemo:modules -->": modules.join("\n"),
   "/* osdemo:script */": scriptText(read(join(here, "page.js")), "page.js"),
 };

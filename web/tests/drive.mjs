@@ -28,6 +28,33 @@ const browser = await chromium.launch({
   args: ["--disable-background-networking", "--disable-component-update", "--no-first-run",
          "--disable-gpu", "--disable-sync"],
 });
+// The contrast of every visible element's own text with the background it
+// stands on: WCAG's ratio of relative luminances.
+function contrastOfText() {
+  const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => (c /= 255) <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const background = (element) => {
+    for (let e = element; e; e = e.parentElement) {
+      const colour = channels(getComputedStyle(e).backgroundColor);
+      if (colour.length === 3 || colour[3] > 0) return colour.slice(0, 3);
+    }
+    return [255, 255, 255];
+  };
+  const found = [];
+  for (const element of document.querySelectorAll("body *")) {
+    const ownText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+    if (!ownText || !element.getClientRects().length) continue;
+    const [a, b] = [luminance(channels(getComputedStyle(element).color)),
+                    luminance(background(element))];
+    found.push({ element: element.id || element.tagName,
+                 ratio: (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) });
+  }
+  return found;
+}
+
 // One session in a context of its own.
 async function session(script) {
   const result = { requests: [], errors: [], snapshots: [], downloads: {} };
@@ -42,7 +69,9 @@ async function session(script) {
 
   const url = pathToFileURL(script.page).href + (script.program ? `?program=${script.program}` : "");
   await page.goto(url);
-  if (script.program) {
+  result.picker = await page.$$eval("#programs li", (items) => items.map((i) => i.textContent));
+  for (const key of script.press || []) await page.keyboard.press(key);
+  if (script.program || script.press) {
     await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
     result.focused = await page.evaluate(() => document.activeElement.id);
   }
@@ -107,6 +136,7 @@ async function session(script) {
   for (const name of script.downloads || [])
     result.downloads[name] = await download(() => page.click(`#files a[download="${name}"]`));
   if (script.png) result.png = await download(() => page.click("#download-png"));
+  if (script.contrast) result.contrast = await page.evaluate(contrastOfText);
   await context.close();
   return result;
 }
