@@ -23,21 +23,30 @@ void check(bool ok) {
 }
 
 std::string read_form(const std::string& block) {
-  std::string out;
-  for (char c : block)
-    if (c != '\r') out += c;
+  std::string out(block.size(), '\0');
+  std::size_t length = 0;
+  for (char c : block) {
+    out[length] = c;
+    length += c != '\r';
+  }
+  out.resize(length);
   return out;
 }
 
 std::string widened(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string out(2 * text.size(), '\0');
+  std::size_t length = 0;
+  for (char c : text) {
+    if (c == '\n') out[length++] = '\r';
+    out[length++] = c;
+  }
+  out.resize(length);
   return out;
 }
 
 std::string doubled(const std::string& text) {
-  std::string out;
-  for (char c : text) out += std::string(2, c);
+  std::string out(2 * text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); i++) out[2 * i] = out[2 * i + 1] = text[i];
   return out;
 }
 
@@ -73,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string piece = choices.ConsumeRemainingBytesAsString();
   std::string block = piece;
   if (!piece.empty() && piece[0] == '\x7f')
-    while (block.size() < 200000) block += piece;
+    while (block.size() < 100000) block += piece;
   block.erase(std::remove(block.begin(), block.end(), '\x1a'),
               block.end());  // no Ctrl-Z in a block
 

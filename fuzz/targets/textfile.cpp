@@ -3,8 +3,9 @@
 // a failure) and are taken by characters and blocks of any size mixed; what
 // comes out is the file without its carriage returns, up to the first Ctrl-Z,
 // and a failed read shows as a failed close. Writing: characters and blocks
-// of any size mixed, written out in writes cut short anywhere; what reaches
-// the file is the text with a carriage return before every line feed.
+// of any size mixed, written out in writes cut short anywhere (and now and
+// then a full disk); what reaches the file is the text with a carriage return
+// before every line feed, and a failed write shows as a failed close.
 #include "textfile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -26,7 +27,13 @@ const SystemCalls real = system_calls;
 int file_fd = -1;
 std::string file_bytes;  // reading: the file; writing: what reached it
 std::size_t file_at = 0;
-bool fail_reads = false;
+bool fail_reads = false, fail_writes = false;
+
+// A size from lo to hi, chosen by the input; hi once the input is used up,
+// so that a long file never goes a byte at a time for want of choices.
+std::size_t pick(std::size_t lo, std::size_t hi) {
+  return choices->remaining_bytes() == 0 ? hi : choices->ConsumeIntegralInRange(lo, hi);
+}
 
 ssize_t cut_read(int fd, void* buffer, std::size_t size) {
   if (fd != file_fd) return real.read(fd, buffer, size);
@@ -42,8 +49,7 @@ ssize_t cut_read(int fd, void* buffer, std::size_t size) {
       }
       break;
   }
-  std::size_t count = std::min(
-      {size, file_bytes.size() - file_at, choices->ConsumeIntegralInRange<std::size_t>(1, 70000)});
+  std::size_t count = std::min({size, file_bytes.size() - file_at, pick(1, 70000)});
   file_bytes.copy(static_cast<char*>(buffer), count, file_at);
   file_at += count;
   return static_cast<ssize_t>(count);
@@ -51,13 +57,44 @@ ssize_t cut_read(int fd, void* buffer, std::size_t size) {
 
 ssize_t cut_write(int fd, const void* buffer, std::size_t size) {
   if (fd != file_fd) return real.write(fd, buffer, size);
-  if (choices->ConsumeIntegralInRange(0, 15) == 15) {
-    errno = EINTR;
-    return -1;
+  switch (choices->ConsumeIntegralInRange(0, 15)) {
+    case 14:
+      errno = EINTR;
+      return -1;
+    case 15:
+      if (fail_writes) {
+        errno = ENOSPC;
+        return -1;
+      }
+      break;
   }
-  std::size_t count = std::min(size, choices->ConsumeIntegralInRange<std::size_t>(1, 300000));
+  std::size_t count = std::min(size, pick(1, 300000));
   file_bytes.append(static_cast<const char*>(buffer), count);
   return static_cast<ssize_t>(count);
+}
+
+// The references, byte by byte.
+std::string read_reference(const std::string& contents) {
+  std::string expected(contents.size(), '\0');
+  std::size_t length = 0;
+  for (char c : contents) {
+    if (c == '\x1a') break;
+    expected[length] = c;
+    length += c != '\r';
+  }
+  expected.resize(length);
+  return expected;
+}
+
+std::string write_reference(const std::string& text) {
+  std::string expected(2 * text.size(), '\0');
+  std::size_t length = 0;
+  for (char c : text) {
+    if (c == '\n') expected[length++] = '\r';
+    expected[length++] = c;
+  }
+  expected.resize(length);
+  return expected;
 }
 
 void check_reading(const std::string& contents) {
@@ -75,7 +112,7 @@ void check_reading(const std::string& contents) {
       check(c >= 0 && c <= 255);
       got += static_cast<char>(c);
     } else {
-      std::size_t most = choices->ConsumeIntegralInRange<std::size_t>(1, 100000);
+      std::size_t most = pick(1, 100000);
       auto block = text_block(file, most);
       if (block.empty()) break;
       check(block.size() <= most);
@@ -87,9 +124,7 @@ void check_reading(const std::string& contents) {
   int error = errno;
   file_fd = -1;
 
-  std::string expected;
-  for (char c : contents.substr(0, contents.find('\x1a')))
-    if (c != '\r') expected += c;
+  std::string expected = read_reference(contents);
   if (closed) {
     check(got == expected);
   } else {
@@ -104,7 +139,7 @@ void check_writing(const std::string& text) {
   file_fd = file->fd;
   file_bytes.clear();
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t count = choices->ConsumeIntegralInRange<std::size_t>(1, 300000);
+    std::size_t count = pick(1, 300000);
     count = std::min(count, text.size() - at);
     if (choices->ConsumeBool()) {
       for (std::size_t i = at; i < at + count; i++)
@@ -128,11 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   choices = &provider;
   system_calls = {cut_read, cut_write};
-  // The contents, repeated to make files of several blocks from small inputs.
+  // The contents, now and then repeated to make files of several blocks from
+  // small inputs (up to about 300 KiB: five blocks read, one written).
   std::string piece =
       provider.ConsumeBytesAsString(provider.ConsumeIntegralInRange<std::size_t>(0, size));
   std::string contents;
-  int copies = provider.ConsumeBool() ? 1 : provider.ConsumeIntegralInRange(1, 3000);
+  std::size_t most = piece.empty() ? 1 : 300000 / piece.size() + 1;
+  std::size_t copies = provider.ConsumeIntegralInRange(0, 7) < 7
+                           ? 1
+                           : provider.ConsumeIntegralInRange<std::size_t>(1, most);
   for (std::size_t i = 0; i < copies; i++) contents += piece;
   if (provider.ConsumeBool())
     check_reading(contents);
