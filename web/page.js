@@ -56,13 +56,20 @@ function deliverKey(run) {
   }
 }
 
+// The screen says what the program waits for; the line under the title says
+// it in words, changed only when it changes, so a screen reader is not told
+// again at every key.
 function setWaiting(run, kind) {
   if (run !== current) return;
   if (kind) screen.dataset.waiting = kind;
   else delete screen.dataset.waiting;
-  byId("state").textContent =
-    kind === "answer" ? "Type your answer on the screen and press Enter." :
-    kind === "key" ? "Press a key on the screen to go on." : "Running.";
+  if (kind) say(kind === "answer" ? "Type your answer on the screen and press Enter."
+                                  : "Press a key on the screen to go on.");
+}
+
+function say(text) {
+  const state = byId("state");
+  if (state.textContent !== text) state.textContent = text;
 }
 
 // ---- output -------------------------------------------------------------
@@ -235,6 +242,7 @@ function start(name, pasted = null) {
                 pasted: pasted === null ? null : new TextEncoder().encode(pasted), pastedAt: 0 };
   current = run;
   setWaiting(run, "");
+  say(`${name} is starting.`);
   const args = about.arguments ? byId("arguments").value.split(/\s+/).filter(Boolean) : [];
   let module = null;
   factory(name)({
@@ -264,7 +272,7 @@ function ended(run, module, status) {
   delete screen.dataset.waiting;
   cursor.hidden = true;
   byId("status").textContent = status;
-  byId("state").textContent = `${run.name} ended with status ${status}.`;
+  say(`${run.name} ended with status ${status}.`);
   if (module) keepFiles(module);
 }
 
@@ -338,14 +346,14 @@ byId("copy").addEventListener("click", async () => {
   const text = byId("transcript").textContent;
   try {
     await navigator.clipboard.writeText(text);
-    byId("state").textContent = "The transcript is on the clipboard.";
+    say("The transcript is on the clipboard.");
   } catch {
     // No clipboard for this page: the transcript is selected for copying by hand.
     const range = document.createRange();
     range.selectNodeContents(byId("transcript"));
     getSelection().removeAllRanges();
     getSelection().addRange(range);
-    byId("state").textContent = "The transcript is selected: copy it with Ctrl+C.";
+    say("The transcript is selected: copy it with Ctrl+C.");
   }
 });
 byId("download-png").addEventListener("click", () => {
