@@ -10,7 +10,9 @@ const byId = (id) => document.getElementById(id);
 const screen = byId("screen");
 const cursor = byId("cursor");
 const canvas = byId("graphics");
-const latin1 = new TextDecoder("latin1");
+// Text is shown as UTF-8, what a terminal here would show; a byte that is
+// not UTF-8 shows as a replacement mark.
+const utf8 = new TextDecoder("utf-8");
 
 let current = null;        // the run on the page
 let runs = 0;
@@ -113,7 +115,7 @@ class PlainCursor {
 }
 
 function addOutput(run, bytes) {
-  const text = latin1.decode(bytes);
+  const text = run.output.decode(bytes, { stream: true });
   let plain = "";
   const write = (part) => {
     for (const c of part) run.cursor.put(c);
@@ -195,10 +197,10 @@ function pageSide(run) {
   return {
     write(fd, bytes) {
       if (fd === 1) addOutput(run, bytes);
-      else addMessage(run, latin1.decode(bytes));
+      else addMessage(run, utf8.decode(bytes));
     },
     screen(rows, column, row) { showScreen(run, rows, column, row); },
-    answer(bytes) { addTranscript(run, latin1.decode(bytes)); },
+    answer(bytes) { addTranscript(run, utf8.decode(bytes)); },
     answersPasted() { return run.pasted !== null; },
     pastedLine(most) {
       const rest = run.pasted.subarray(run.pastedAt);
@@ -238,7 +240,7 @@ function start(name, pasted = null) {
   document.title = `${name} - osdemo`;
 
   const run = { id: ++runs, name, keys: [], waiter: null, ended: false,
-                cursor: new PlainCursor(), atLineStart: true,
+                output: new TextDecoder("utf-8"), cursor: new PlainCursor(), atLineStart: true,
                 pasted: pasted === null ? null : new TextEncoder().encode(pasted), pastedAt: 0 };
   current = run;
   setWaiting(run, "");
