@@ -206,9 +206,15 @@ Graded grade_case(const Options& options, const Suite& suite, const SuiteCase& e
   for (const auto& file : files) {
     const std::string name = file.filename().string();
     if (name == "stdout" || name == "status") continue;
+    // What the program left under the name is read only if it is a plain
+    // file: a symlink could show what it points to, a pipe would never end.
     const fs::path written = work.path() / name;
-    if (!fs::is_regular_file(written)) {
+    std::error_code error;
+    const auto type = fs::symlink_status(written, error).type();
+    if (type == fs::file_type::not_found) {
       graded.report += name + ": not written\n";
+    } else if (type != fs::file_type::regular) {
+      graded.report += name + ": not a plain file\n";
     } else if (auto diff =
                    difference(name, read_file(file), read_file(written), options.whitespace)) {
       graded.report += *diff;

@@ -1,6 +1,7 @@
 """osdemo-grade: verdicts, diffs, totals, and nothing left running."""
 import json
 import os
+import pty
 import signal
 import stat
 import subprocess
@@ -9,8 +10,8 @@ from pathlib import Path
 
 import pytest
 
-from harness import program
-from tools import PROGRAMS, grade, make_suite, tool, verdicts
+from harness import BIN, program
+from tools import PROGRAMS, grade, make_suite, sanitized, tool, verdicts
 
 PYTHON = "/usr/bin/python3"
 
@@ -247,10 +248,51 @@ def test_tap_is_all_that_is_printed(tmp_path, suites):
     assert sum(line.startswith("not ok ") for line in lines) == len(suite["cases"])
 
 
-def test_colour_only_when_asked_for(tmp_path, suites):
+def on_a_terminal(args, env):
+    """Standard output of a tool run on a pseudo-terminal."""
+    leader, follower = pty.openpty()
+    done = subprocess.run(args, stdout=follower, stderr=subprocess.PIPE, env=env, timeout=120)
+    os.close(follower)
+    output = b""
+    while True:
+        try:
+            block = os.read(leader, 65536)
+        except OSError:  # the terminal is closed and read out
+            break
+        if not block:
+            break
+        output += block
+    os.close(leader)
+    return done.returncode, output
+
+
+def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
     directory, _ = suites["inorder"]
-    done = grade(directory, program("inorder"))
-    assert b"\033[" not in done.stdout  # not a terminal
+    student = mutant(tmp_path, "crash", "os.kill(os.getpid(), 11)")
+    args = [str(BIN / "osdemo-grade"), str(directory), "-j", "1", "--", str(student)]
+    plain = dict(os.environ)
+    plain.pop("NO_COLOR", None)
+    status, output = on_a_terminal(args, plain)
+    assert status == 1 and b"\033[31mCRASH SIGSEGV\033[0m" in output
+    status, output = on_a_terminal(args, dict(plain, NO_COLOR="1"))
+    assert b"\033[" not in output and b" CRASH SIGSEGV\r\n" in output
+    assert b"\033[" not in grade(directory, program("inorder")).stdout  # not a terminal
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    status, output = on_a_terminal([*args[:2], *memory, "--", program("inorder")], plain)
+    assert status == 0 and b"\033[32mPASS\033[0m" in output
+
+
+def test_memory_and_file_size_are_limited(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    hungry = mutant(tmp_path, "hungry", "data = bytearray(512 << 20)")
+    done = tool("osdemo-grade", directory, "--memory", "128", "--", hungry)
+    assert set(verdicts(done.stdout).values()) == {"FAIL"}
+    assert done.stdout.decode().count("      MemoryError\n") == len(suite["cases"])
+    # Python ignores the signal of a file grown too large; this one does not.
+    writer = mutant(tmp_path, "writer", "import signal\nsignal.signal(signal.SIGXFSZ, signal.SIG_DFL)\n"
+                                        "open('big', 'wb').write(bytes(100 << 20))")
+    done = grade(directory, writer)
+    assert set(verdicts(done.stdout).values()) == {"CRASH SIGXFSZ"}
 
 
 @pytest.mark.parametrize("args, message", [
@@ -328,3 +370,26 @@ def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
     assert done.returncode == 2
     assert done.stderr == (b"osdemo-grade: --sandbox: bwrap cannot make a sandbox here: "
                            b"bwrap: No permissions to create new namespace\n")
+
+
+@pytest.mark.parametrize("make, what", [
+    ("os.symlink('/etc/passwd', 'copy.txt')", "a symlink"),
+    ("os.mkfifo('copy.txt')", "a pipe"),
+])
+def test_a_written_file_is_read_only_if_it_is_plain(tmp_path, suites, make, what):
+    directory, suite = suites["dupargs"]
+    student = mutant(tmp_path, "odd", f"""
+if len(sys.argv) != 3:
+    print("invalid number of arguements ", end="")
+    sys.exit(2)
+if os.path.exists("copy.txt"):
+    os.remove("copy.txt")
+{make}
+""")
+    done = grade(directory, student, timeout=60)
+    report = done.stdout.decode()
+    expecting = [case["name"] for case in suite["cases"]
+                 if (directory / case["name"] / "expected" / "copy.txt").exists()]
+    assert expecting and all(verdicts(done.stdout)[name] == "FAIL" for name in expecting)
+    assert report.count("    copy.txt: not a plain file\n") == len(expecting), what
+    assert "root:" not in report

@@ -79,7 +79,8 @@ TEST(Compare, TheDiffIsMinimal) {
     std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
     for (std::size_t i = a.size(); i-- > 0;)
       for (std::size_t j = b.size(); j-- > 0;)
-        common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+        common[i][j] =
+            a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
     std::string text_a, text_b;
     for (char line : a) text_a += std::string(1, line) + "\n";
     for (char line : b) text_b += std::string(1, line) + "\n";
@@ -90,7 +91,8 @@ TEST(Compare, TheDiffIsMinimal) {
     }
     ASSERT_TRUE(report);
     int removed = 0, added = 0;
-    for (std::size_t at = report->find("\n@@"); at != std::string::npos; at = report->find('\n', at + 1)) {
+    for (std::size_t at = report->find("\n@@"); at != std::string::npos;
+         at = report->find('\n', at + 1)) {
       removed += report->compare(at + 1, 1, "-") == 0;
       added += report->compare(at + 1, 1, "+") == 0;
     }
