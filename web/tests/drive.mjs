@@ -7,7 +7,7 @@
 //   arguments   typed into the arguments field, uploads: [{name, base64}]
 //               put in through the file field; then Start again is pressed
 //   paste       an answer file pasted and run
-//   steps       [{answer: TEXT} | {key: KEY}], each typed once the page waits
+//   steps       [{answer: TEXT} | {key: KEY} | {end: true} (Ctrl-D)], each typed once the page waits
 //               for it; before each and at the end a snapshot records the text
 //               screen and its cursor (and the canvas, with "canvas": true)
 //   downloads   names of files to download after the end; png: download the
@@ -114,6 +114,9 @@ async function session(script) {
       await page.waitForSelector('#screen[data-waiting="answer"]', wait);
       await page.keyboard.type(step.answer);
       await page.keyboard.press("Enter");
+    } else if (step.end) {
+      await page.waitForSelector('#screen[data-waiting="answer"]', wait);
+      await page.keyboard.press("Control+d");
     } else {
       await page.waitForSelector('#screen[data-waiting="key"]', wait);
       await page.keyboard.press(step.key);

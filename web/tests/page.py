@@ -41,8 +41,10 @@ def drive(script):
 
 
 def session(program, steps=(), **script):
-    """A page session typing the steps: ("answer", prompt, text) or ("key", key)."""
-    typed = [{"answer": s[2]} if s[0] == "answer" else {"key": s[1]} for s in steps]
+    """A page session typing the steps: ("answer", prompt, text), ("key", key) or
+    ("end",), Ctrl-D at an answer."""
+    typed = [{"answer": s[2]} if s[0] == "answer" else {"end": True} if s[0] == "end" else
+             {"key": s[1]} for s in steps]
     return drive(dict(page=str(PAGE), program=program, steps=typed, **script))
 
 
@@ -61,6 +63,8 @@ def native_screens(program, steps, snapshots, args=(), cwd=None, env=None):
             wait_for_mode(s, key_wait=step[0] == "key")
             if step[0] == "answer":
                 s.answer(step[2])
+            elif step[0] == "end":
+                s.key("\x04")
             else:
                 s.key("x")
                 s.settle(0.1)

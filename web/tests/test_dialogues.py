@@ -16,6 +16,10 @@ TURNQUE = [("answer", "Enter the no. of jobs:", "3"),
 RAREPG = [("answer", "Enter length of reference string:", "5"),
           ("answer", " Enter reference string:", "1 2 3 4 1"),
           ("answer", " Enter number of frames:", "3"), ("key", "x")]
+# Frame rows past the last screen row: the moves are ignored and the screen scrolls.
+RAREPG_SCROLLING = [("answer", "Enter length of reference string:", "25"),
+                    ("answer", " Enter reference string:", " ".join(["1 2 3 4 5"] * 5)),
+                    ("answer", " Enter number of frames:", "4"), ("key", "x")]
 SAFECHK = [("answer", "\nEnter no of processes:", "3"),
            ("answer", "\nEnter no of resource classes:", "2"),
            ("answer", "(resources in existence):", "4"), ("answer", "(resources available):", "1"),
@@ -26,8 +30,10 @@ SAFECHK = [("answer", "\nEnter no of processes:", "3"),
 
 
 @pytest.mark.parametrize("program, steps", [
-    ("inorder", INORDER), ("turnque", TURNQUE), ("rarepg", RAREPG), ("safechk", SAFECHK),
-], ids=["schedulers-inorder", "schedulers-turnque", "paging-rarepg", "safechk"])
+    ("inorder", INORDER), ("turnque", TURNQUE), ("rarepg", RAREPG), ("rarepg2", RAREPG),
+    ("rarepg", RAREPG_SCROLLING), ("safechk", SAFECHK),
+], ids=["schedulers-inorder", "schedulers-turnque", "paging-rarepg", "paging-rarepg2",
+        "paging-rarepg-scrolling", "safechk"])
 def test_typed_dialogue_matches_the_native_program(program, steps):
     page = session(program, steps)
     assert page["focused"] == "screen"
@@ -36,11 +42,6 @@ def test_typed_dialogue_matches_the_native_program(program, steps):
     native = run(program, piped(steps))
     assert page["transcript"] == with_answers(native.text, steps)
     assert page["messages"] == native.error == ""
-
-
-def test_rarepg2_screen_with_cursor_moves():
-    page = session("rarepg2", RAREPG)
-    assert native_screens("rarepg2", RAREPG, page["snapshots"]) == int(page["status"])
 
 
 FARSIGHT = [("answer", "Enter the length of reference string:", "5"),
@@ -56,3 +57,13 @@ def test_pasted_answers_run_as_piped_input():
     assert page["transcript"] == with_answers(native.text, FARSIGHT)
     assert page["snapshots"][-1]["screen"].startswith(
         "Enter the length of reference string:5\nEnter the frame size:3\n")
+
+
+def test_ctrl_d_ends_the_input_as_on_a_terminal():
+    steps = INORDER[:2] + [("end",)]
+    page = session("inorder", steps)
+    status = native_screens("inorder", steps, page["snapshots"])
+    native = run("inorder", piped(steps))
+    assert page["status"] == str(status) == str(native.status) == "1"
+    assert page["messages"] == native.error == "inorder: the input ended before a process name\n"
+    assert page["transcript"] == with_answers(native.text, steps, native.error)
