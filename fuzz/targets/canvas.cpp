@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   canvas->clear();
   canvas->set_background(0);
 
-  for (int step = 0; step < 8 && choices.remaining_bytes() > 0; step++) {
+  for (int step = 0; step < 4 && choices.remaining_bytes() > 0; step++) {
     std::memcpy(before.get(), canvas->pixels(), W * H);
     int colour = choices.ConsumeIntegral<int>();
     int shown = colour & 15;

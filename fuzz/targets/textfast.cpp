@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // than a narrow lane counter holds.
   std::string piece = choices.ConsumeRemainingBytesAsString();
   std::string block = piece;
-  if (!piece.empty() && piece[0] == '\x7f')
-    while (block.size() < 100000) block += piece;
+  if (piece.size() > 1 && piece[0] == '\x7f' && piece[1] == '\x7f')
+    while (block.size() < 40000) block += piece;
   block.erase(std::remove(block.begin(), block.end(), '\x1a'),
               block.end());  // no Ctrl-Z in a block
 

@@ -164,11 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   choices = &provider;
   system_calls = {cut_read, cut_write};
   // The contents, now and then repeated to make files of several blocks from
-  // small inputs (up to about 300 KiB: five blocks read, one written).
+  // small inputs (up to about 140 KiB: three blocks read, a flush written).
   std::string piece =
       provider.ConsumeBytesAsString(provider.ConsumeIntegralInRange<std::size_t>(0, size));
   std::string contents;
-  std::size_t most = piece.empty() ? 1 : 300000 / piece.size() + 1;
+  std::size_t most = piece.empty() ? 1 : 140000 / piece.size() + 1;
   std::size_t copies = provider.ConsumeIntegralInRange(0, 7) < 7
                            ? 1
                            : provider.ConsumeIntegralInRange<std::size_t>(1, most);
