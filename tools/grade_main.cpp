@@ -81,32 +81,41 @@ void parse(int argc, char** argv, Options& options) {
   CLI::App app{"Grades a program against a suite of osdemo cases.", "osdemo grade"};
   app.add_option("DIR", options.directory, "the suite's directory")->required();
   app.add_option("--timeout", options.grading.timeout, "seconds per case (default 5)")
+      ->type_name("SECONDS")
       ->check(CLI::PositiveNumber);
   app.add_option("--max-output", options.grading.max_output,
                  "bytes of output per case (default 1048576)")
+      ->type_name("BYTES")
       ->check(CLI::PositiveNumber);
   app.add_option("--memory", options.grading.memory_mib,
-                 "MiB of address space per case, 0 for no limit (default 1024)");
+                 "MiB of address space per case, 0 for no limit (default 1024)")
+      ->type_name("MIB");
   app.add_option("-j,--jobs", options.jobs, "cases run at once (default: the processors)")
+      ->type_name("N")
       ->check(CLI::Range(1, 256));
-  std::map<std::string, Whitespace> rules = {
-      {"exact", Whitespace::exact}, {"trailing", Whitespace::trailing}, {"all", Whitespace::all}};
-  app.add_option("--whitespace", options.grading.whitespace,
-                 "exact, trailing or all (default exact)")
-      ->transform(CLI::CheckedTransformer(rules));
-  app.add_option("--junit", options.junit, "write JUnit XML to FILE");
-  app.add_option("--json", options.json, "write the results as JSON to FILE");
-  app.add_option("--gradescope", options.gradescope, "write an autograder results.json to FILE");
+  std::string whitespace = "exact";
+  app.add_option("--whitespace", whitespace, "exact, trailing or all (default exact)")
+      ->type_name("RULE")
+      ->check(CLI::IsMember({"exact", "trailing", "all"}));
+  app.add_option("--junit", options.junit, "write JUnit XML to FILE")->type_name("FILE");
+  app.add_option("--json", options.json, "write the results as JSON to FILE")->type_name("FILE");
+  app.add_option("--gradescope", options.gradescope, "write an autograder results.json to FILE")
+      ->type_name("FILE");
   app.add_flag("--tap", options.tap, "standard output in TAP only");
   app.add_flag("--sandbox", options.sandbox,
                "run each case under bwrap: no network, only its directory writable");
-  app.footer("Options come before --; PROGRAM and its ARGS follow it.");
+  app.footer(
+      "Options come before --; PROGRAM and its ARGS follow it:\n  osdemo grade DIR [OPTIONS] -- "
+      "PROGRAM [ARGS...]");
   try {
     app.parse(separator, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) std::exit(app.exit(error));
     stop(error.what());
   }
+  options.grading.whitespace = whitespace == "all"        ? Whitespace::all
+                               : whitespace == "trailing" ? Whitespace::trailing
+                                                          : Whitespace::exact;
   if (separator >= argc - 1)
     stop("no program to grade (give it after --: osdemo grade DIR -- PROGRAM)");
   for (int i = separator + 1; i < argc; i++) options.grading.command.push_back(argv[i]);
