@@ -147,6 +147,32 @@ void check_sandbox(Options& options) {
   }
 }
 
+// A signal that stops grading (Ctrl-C, SIGTERM, SIGHUP) first kills every
+// case under way and what they left, then ends the program as it would have.
+// One ignored from the start (nohup) stays ignored.
+std::atomic<bool> stopped_by_signal{false};
+
+void stop_cleanly_on_signals() {
+  static sigset_t stoppers;
+  sigemptyset(&stoppers);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now;
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+      sigaddset(&stoppers, signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &stoppers, nullptr);  // the workers inherit the mask
+  std::thread([] {
+    int signal = 0;
+    sigwait(&stoppers, &signal);
+    stopped_by_signal = true;
+    kill_every_run();
+    kill_strays();
+    std::signal(signal, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &stoppers, nullptr);
+    raise(signal);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +190,7 @@ int main(int argc, char** argv) {
   if (options.jobs == 0) options.jobs = std::max(1u, std::thread::hardware_concurrency());
   signal(SIGPIPE, SIG_IGN);
   prctl(PR_SET_CHILD_SUBREAPER, 1);
+  stop_cleanly_on_signals();
   options.grading.processes = process_limit(options.jobs);
   const bool colour = colour_wanted(options);
   const std::string suite_name =
@@ -203,6 +230,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (int i = 0; i < options.jobs; i++) workers.emplace_back(work);
   for (auto& worker : workers) worker.join();
+  while (stopped_by_signal) pause();  // the signal's thread ends the program
   kill_strays();
   if (!setup_error.empty()) stop(setup_error);
 
