@@ -8,9 +8,10 @@
 // pieces of a CR LF text each carriage return stands right before a line
 // feed: such a piece is written as it is, or twice over with the second
 // copy of each carriage return and the first copy of each line feed swapped
-// (CR CR LF LF becomes CR LF CR LF). A piece with a lone carriage return or a
-// lone line feed goes byte by byte, with the same view of pairs, so the two
-// ways agree where a pair straddles two pieces.
+// (CR CR LF LF becomes CR LF CR LF). Other pieces go byte by byte, with the
+// same view of pairs, so the two ways agree where a pair straddles two
+// pieces; only a copy written once widens a piece of LF text (no carriage
+// return in it or right before it) sixteen bytes at a time.
 #pragma once
 
 #include <cstdint>

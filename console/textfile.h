@@ -25,8 +25,9 @@ struct TextFile {
   bool writing = false;
   bool created = false;  // this stream made the file, so a failed copy removes it again
   bool ended = false;    // reading: the end of the file or a Ctrl-Z has been seen
-  bool carried_return = false;  // reading as stored: a carriage return waits for the next block
   int error = 0;         // the first errno of a failed read or write; 0 while all is well
+  // Reading as stored: a carriage return that ended the last block waits for the next one.
+  bool carried_return = false;
   std::string name;
   std::string temporary;  // a copy's temporary file, renamed over "target" when closed
   std::string target;

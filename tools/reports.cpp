@@ -37,6 +37,35 @@ std::string number(double value) {
   return text;
 }
 
+std::string indented(const std::string& text, const std::string& margin) {
+  std::string result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    result += margin + text.substr(start, end - start) + "\n";
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return result;
+}
+
+// Removed lines of a diff in red, added ones in green.
+std::string coloured(const std::string& report, bool colour) {
+  if (!colour) return report;
+  std::string result;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = report.find('\n', start);
+    const std::string line = report.substr(start, end - start);
+    const bool removed = line.starts_with("    -") && !line.starts_with("    ---");
+    const bool added = line.starts_with("    +") && !line.starts_with("    +++");
+    result += removed ? "\033[31m" + line + "\033[0m\n"
+              : added ? "\033[32m" + line + "\033[0m\n"
+                      : line + "\n";
+    start = end == std::string::npos ? report.size() : end + 1;
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string verdict_text(const Graded& graded) {
@@ -138,4 +167,13 @@ std::string tap_line(int number, const Graded& graded) {
     start = end == std::string::npos ? graded.report.size() : end + 1;
   }
   return text;
+}
+
+std::string case_lines(const Graded& graded, bool colour) {
+  const std::string verdict = verdict_text(graded);
+  const bool passed = graded.verdict == Verdict::pass;
+  std::string text = graded.name + " " +
+                     (colour ? (passed ? "\033[32m" : "\033[31m") + verdict + "\033[0m" : verdict) +
+                     "\n";
+  return text + coloured(indented(graded.report, "    "), colour);
 }

@@ -28,4 +28,7 @@ Totals totals(const std::vector<Graded>& results);
 std::string junit_report(const std::string& suite_name, const std::vector<Graded>& results);
 std::string json_report(const std::string& suite_name, const std::vector<Graded>& results);
 std::string gradescope_report(const std::vector<Graded>& results);
+// The lines a terminal or a file shows of a case: "NAME VERDICT" and the
+// report indented, coloured when asked.
+std::string case_lines(const Graded& graded, bool colour);
 std::string tap_line(int number, const Graded& graded);  // "ok 1 - NAME" and comment lines

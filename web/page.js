@@ -10,10 +10,11 @@ const byId = (id) => document.getElementById(id);
 const screen = byId("screen");
 const cursor = byId("cursor");
 const canvas = byId("graphics");
-const latin1 = new TextDecoder("latin1");
+// Text is shown as UTF-8, what a terminal here would show; a byte that is
+// not UTF-8 shows as a replacement mark.
+const utf8 = new TextDecoder("utf-8");
 
 let current = null;        // the run on the page
-let runs = 0;
 const files = new Map();   // name -> bytes: the files every run finds in its directory
 const factories = new Map();
 const directory = "/home/web_user";
@@ -56,13 +57,20 @@ function deliverKey(run) {
   }
 }
 
+// The screen says what the program waits for; the line under the title says
+// it in words, changed only when it changes, so a screen reader is not told
+// again at every key.
 function setWaiting(run, kind) {
   if (run !== current) return;
   if (kind) screen.dataset.waiting = kind;
   else delete screen.dataset.waiting;
-  byId("state").textContent =
-    kind === "answer" ? "Type your answer on the screen and press Enter." :
-    kind === "key" ? "Press a key on the screen to go on." : "Running.";
+  if (kind) say(kind === "answer" ? "Type your answer on the screen and press Enter."
+                                  : "Press a key on the screen to go on.");
+}
+
+function say(text) {
+  const state = byId("state");
+  if (state.textContent !== text) state.textContent = text;
 }
 
 // ---- output -------------------------------------------------------------
@@ -106,7 +114,7 @@ class PlainCursor {
 }
 
 function addOutput(run, bytes) {
-  const text = latin1.decode(bytes);
+  const text = run.output.decode(bytes, { stream: true });
   let plain = "";
   const write = (part) => {
     for (const c of part) run.cursor.put(c);
@@ -188,10 +196,10 @@ function pageSide(run) {
   return {
     write(fd, bytes) {
       if (fd === 1) addOutput(run, bytes);
-      else addMessage(run, latin1.decode(bytes));
+      else addMessage(run, utf8.decode(bytes));
     },
     screen(rows, column, row) { showScreen(run, rows, column, row); },
-    answer(bytes) { addTranscript(run, latin1.decode(bytes)); },
+    answer(bytes) { addTranscript(run, utf8.decode(bytes)); },
     answersPasted() { return run.pasted !== null; },
     pastedLine(most) {
       const rest = run.pasted.subarray(run.pastedAt);
@@ -230,11 +238,12 @@ function start(name, pasted = null) {
   cursor.hidden = false;
   document.title = `${name} - osdemo`;
 
-  const run = { id: ++runs, name, keys: [], waiter: null, ended: false,
-                cursor: new PlainCursor(), atLineStart: true,
+  const run = { name, keys: [], waiter: null, ended: false,
+                output: new TextDecoder("utf-8"), cursor: new PlainCursor(), atLineStart: true,
                 pasted: pasted === null ? null : new TextEncoder().encode(pasted), pastedAt: 0 };
   current = run;
   setWaiting(run, "");
+  say(`${name} is starting.`);
   const args = about.arguments ? byId("arguments").value.split(/\s+/).filter(Boolean) : [];
   let module = null;
   factory(name)({
@@ -264,7 +273,7 @@ function ended(run, module, status) {
   delete screen.dataset.waiting;
   cursor.hidden = true;
   byId("status").textContent = status;
-  byId("state").textContent = `${run.name} ended with status ${status}.`;
+  say(`${run.name} ended with status ${status}.`);
   if (module) keepFiles(module);
 }
 
@@ -282,6 +291,7 @@ function keepFiles(module) {
 
 function showFiles() {
   const list = byId("files");
+  for (const link of list.querySelectorAll("a")) URL.revokeObjectURL(link.href);
   list.textContent = "";
   for (const [name, bytes] of files) {
     const item = document.createElement("li");
@@ -338,14 +348,14 @@ byId("copy").addEventListener("click", async () => {
   const text = byId("transcript").textContent;
   try {
     await navigator.clipboard.writeText(text);
-    byId("state").textContent = "The transcript is on the clipboard.";
+    say("The transcript is on the clipboard.");
   } catch {
     // No clipboard for this page: the transcript is selected for copying by hand.
     const range = document.createRange();
     range.selectNodeContents(byId("transcript"));
     getSelection().removeAllRanges();
     getSelection().addRange(range);
-    byId("state").textContent = "The transcript is selected: copy it with Ctrl+C.";
+    say("The transcript is selected: copy it with Ctrl+C.");
   }
 });
 byId("download-png").addEventListener("click", () => {

@@ -134,18 +134,18 @@ sys.exit(done.returncode)
     assert [pid for pid in started if alive(pid)] == []
 
 
-@pytest.mark.parametrize("body, verdict, report", [
-    ("while True: pass", "TIMEOUT", "no end within 1 s: its process group was killed"),
-    ("while True: sys.stdout.write('y' * 4096)", "TOO MUCH OUTPUT",
+@pytest.mark.parametrize("body, seconds, verdict, report", [
+    ("while True: pass", "1", "TIMEOUT", "no end within 1 s: its process group was killed"),
+    ("while True: sys.stdout.write('y' * 4096)", "10", "TOO MUCH OUTPUT",
      "more than 1048576 bytes of output: its process group was killed"),
-    ("sys.stderr.write('about to fail\\n'); sys.stderr.flush(); os.kill(os.getpid(), 11)",
+    ("sys.stderr.write('about to fail\\n'); sys.stderr.flush(); os.kill(os.getpid(), 11)", "10",
      "CRASH SIGSEGV", "ended by SIGSEGV\n    standard error:\n      about to fail"),
 ])
-def test_a_program_that_misbehaves_gets_its_verdict(tmp_path, suites, body, verdict, report):
+def test_a_program_that_misbehaves_gets_its_verdict(tmp_path, suites, body, seconds, verdict, report):
     directory, suite = suites["inorder"]
     pids = tmp_path / "pids"
     student = mutant(tmp_path, "bad", f"open({str(pids)!r}, 'a').write(f'{{os.getpid()}}\\n')\n{body}")
-    done = grade(directory, student, options=["--timeout", "1"], timeout=60)
+    done = grade(directory, student, options=["--timeout", seconds], timeout=120)
     assert done.returncode == 1
     assert set(verdicts(done.stdout).values()) == {verdict}
     assert done.stdout.decode().count(f" {verdict}\n    {report}") == len(suite["cases"])

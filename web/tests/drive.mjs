@@ -11,7 +11,8 @@
 //               for it; before each and at the end a snapshot records the text
 //               screen and its cursor (and the canvas, with "canvas": true)
 //   downloads   names of files to download after the end; png: download the
-//               graphics screen
+//               graphics screen; copy: the transcript copied to the clipboard;
+//               contrast: the contrast of every text with its background
 // The browser is the system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium);
 // no browser is ever downloaded.
 import { readFileSync } from "node:fs";
@@ -140,6 +141,12 @@ async function session(script) {
     result.downloads[name] = await download(() => page.click(`#files a[download="${name}"]`));
   if (script.png) result.png = await download(() => page.click("#download-png"));
   if (script.contrast) result.contrast = await page.evaluate(contrastOfText);
+  if (script.copy) {
+    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    await page.click("#copy");
+    await page.waitForSelector('#state:text-is("The transcript is on the clipboard.")', wait);
+    result.clipboard = await page.evaluate(() => navigator.clipboard.readText());
+  }
   await context.close();
   return result;
 }

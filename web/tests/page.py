@@ -34,9 +34,11 @@ def drive(script):
     assert done.returncode == 0, done.stderr
     results = json.loads(done.stdout)
     for result in [results] if isinstance(results, dict) else results:
+        # The page itself is the one request always recorded.
+        assert result["requests"][0].startswith("file:")
         outside = [u for u in result["requests"] if urlsplit(u).scheme not in ("file", "data", "blob")]
-        assert outside == []
-        assert result["errors"] == []
+        assert outside == [], f"the page asked for {outside}"
+        assert result["errors"] == [], f"the page's script failed: {result['errors']}"
     return results
 
 

@@ -35,12 +35,13 @@ SAFECHK = [("answer", "\nEnter no of processes:", "3"),
 ], ids=["schedulers-inorder", "schedulers-turnque", "paging-rarepg", "paging-rarepg2",
         "paging-rarepg-scrolling", "safechk"])
 def test_typed_dialogue_matches_the_native_program(program, steps):
-    page = session(program, steps)
+    page = session(program, steps, copy=True)
     assert page["focused"] == "screen"
     status = native_screens(program, steps, page["snapshots"])
     assert page["status"] == str(status) == "0"
     native = run(program, piped(steps))
     assert page["transcript"] == with_answers(native.text, steps)
+    assert page["clipboard"] == page["transcript"]
     assert page["messages"] == native.error == ""
 
 

@@ -47,3 +47,14 @@ def test_dupargs_reports_a_missing_source_as_the_native_program_does(tmp_path):
     assert page["status"] == str(native.status) == "1"
     assert page["messages"] == native.error == "dupargs: missing.txt: No such file or directory\n"
     assert page["transcript"] == with_answers(native.text, [], native.error)
+
+
+def test_dupask_writes_the_copy_the_native_program_writes(tmp_path):
+    steps = [("answer", "enter the source file name : ", "in.txt"),
+             ("answer", "enter the destination file name : ", "twice.txt"), ("key", "x")]
+    page = session("dupask", steps, uploads=uploads(SOURCE), downloads=["twice.txt"])
+    native_files(tmp_path, SOURCE)
+    assert native_screens("dupask", steps, page["snapshots"], cwd=tmp_path) == 0
+    assert base64.b64decode(page["downloads"]["twice.txt"]) == (tmp_path / "twice.txt").read_bytes()
+    assert page["status"] == "0"
+    assert page["transcript"] == with_answers(run("dupask", piped(steps), cwd=tmp_path).text, steps)
