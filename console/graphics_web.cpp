@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "graphics_backend.h"
+#include "terminal.h"
 #include "web_screen.h"
 
 // clang-format off
@@ -42,7 +43,16 @@ class WebBackend : public ScreenBackend {
     web_screen::show();
   }
 
-  void key_wait() override { present(true); }
+  // With pasted answers the key comes from them: fetched here, unshown, as
+  // the PNG screen does, so both screens show the same.
+  void key_wait() override {
+    present(true);
+    if (terminal::input_is_terminal()) return;
+    web_screen::show_pasted_lines(false);
+    console_input().skip_answer_line_end();
+    console_input().peek();
+    web_screen::show_pasted_lines(true);
+  }
 
   // The last picture stays on the page, marked as no longer active.
   void finish() override {

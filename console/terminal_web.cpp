@@ -51,6 +51,11 @@ EM_ASYNC_JS(int, page_next_key, (int waiting_for), {
 namespace web_screen {
 namespace {
 void (*graphics_presenter)() = nullptr;
+bool pasted_lines_shown = true;
+}  // namespace
+
+void show_pasted_lines(bool shown) {
+  pasted_lines_shown = shown;
 }
 
 void set_graphics_presenter(void (*present)()) {
@@ -115,7 +120,7 @@ std::size_t pasted_line(char* buffer, std::size_t size) {
   int count = page_pasted_line(buffer, static_cast<int>(size));
   if (count == 0) input_ended = true;
   std::string line(buffer, static_cast<std::size_t>(count));
-  console_screen().put(line);
+  if (web_screen::pasted_lines_shown) console_screen().put(line);
   page_answer(line.data(), count);
   web_screen::show();
   return static_cast<std::size_t>(count);

@@ -12,4 +12,8 @@ void set_graphics_presenter(void (*present)());
 // Sends the text screen (and the graphics screen, while it shows) to the page.
 void show();
 
+// Whether a line read from pasted answers is shown after its prompt, as if
+// typed (so it is, but for a key the graphics screen fetches at a key wait).
+void show_pasted_lines(bool shown);
+
 }  // namespace web_screen

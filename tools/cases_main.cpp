@@ -138,11 +138,14 @@ int main(int argc, char** argv) {
   CLI::App app{"Writes seeded test cases of an osdemo program, with their expected output.",
                "osdemo cases"};
   app.add_option("NAME", options.program, "one of the sixteen programs")->required();
-  app.add_option("--seed", options.seed, "a number or a word: the same seed, the same cases");
+  app.add_option("--seed", options.seed, "a number or a word: the same seed, the same cases")
+      ->type_name("SEED");
   app.add_option("--count", options.count, "how many cases (default: one of each class)")
+      ->type_name("N")
       ->check(CLI::Range(1, 999));
-  app.add_option("--out", options.out, "the suite's directory (default: cases/NAME)");
-  app.add_option("--class", options.only_class, "only cases of this class");
+  app.add_option("--out", options.out, "the suite's directory (default: cases/NAME)")
+      ->type_name("DIR");
+  app.add_option("--class", options.only_class, "only cases of this class")->type_name("CLASS");
   app.add_flag("--classes", options.list_classes, "list the program's classes and stop");
   try {
     app.parse(argc, argv);

@@ -40,8 +40,10 @@ std::vector<Line> lines_of(const std::string& bytes, Whitespace mode) {
 
 enum class Edit { keep, remove, add };
 
-// Myers' O(ND) diff of the keys; past "most" differences the middle is shown
-// as removed and added whole.
+// Myers' O(ND) diff of the keys, after the common head and tail. A middle
+// of more than "longest" lines, or with more than "most" differences, is
+// shown as removed and added whole: the time stays O((N + M) D) and the
+// memory O(D^2) whatever a program prints.
 std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b) {
   std::size_t head = 0;
   while (head < a.size() && head < b.size() && a[head].key == b[head].key) head++;
@@ -54,13 +56,13 @@ std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b) 
   auto same = [&](int x, int y) { return a[head + x].key == b[head + y].key; };
 
   std::vector<Edit> middle;
-  const int most = 1000;
+  const int most = 1000, longest = 20000;
   const int offset = n + m + 1;
   std::vector<int> v(2 * offset + 1, 0);
-  std::vector<std::vector<int>> trace;
+  std::vector<std::vector<int>> trace;  // trace[d]: v[-d..d] before step d
   int found = -1;
-  for (int d = 0; d <= std::min(n + m, most) && found < 0; d++) {
-    trace.push_back(v);
+  for (int d = 0; d <= std::min(n + m, most) && n + m <= longest && found < 0; d++) {
+    trace.emplace_back(v.begin() + offset - d, v.begin() + offset + d + 1);
     for (int k = -d; k <= d; k += 2) {
       int x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
                   ? v[offset + k + 1]
@@ -81,11 +83,11 @@ std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b) 
     // Walk back from the end through the saved frontiers.
     int x = n, y = m;
     for (int d = found; d > 0; d--) {
-      const auto& before = trace[d];
+      auto before = [&](int k) { return trace[d][k + d]; };
       const int k = x - y;
-      const bool down = k == -d || (k != d && before[offset + k - 1] < before[offset + k + 1]);
+      const bool down = k == -d || (k != d && before(k - 1) < before(k + 1));
       const int previous_k = down ? k + 1 : k - 1;
-      const int previous_x = before[offset + previous_k];
+      const int previous_x = before(previous_k);
       const int previous_y = previous_x - previous_k;
       while (x > previous_x + (down ? 0 : 1) && y > previous_y + (down ? 1 : 0)) {
         middle.push_back(Edit::keep);

@@ -81,32 +81,41 @@ void parse(int argc, char** argv, Options& options) {
   CLI::App app{"Grades a program against a suite of osdemo cases.", "osdemo grade"};
   app.add_option("DIR", options.directory, "the suite's directory")->required();
   app.add_option("--timeout", options.grading.timeout, "seconds per case (default 5)")
+      ->type_name("SECONDS")
       ->check(CLI::PositiveNumber);
   app.add_option("--max-output", options.grading.max_output,
                  "bytes of output per case (default 1048576)")
+      ->type_name("BYTES")
       ->check(CLI::PositiveNumber);
   app.add_option("--memory", options.grading.memory_mib,
-                 "MiB of address space per case, 0 for no limit (default 1024)");
+                 "MiB of address space per case, 0 for no limit (default 1024)")
+      ->type_name("MIB");
   app.add_option("-j,--jobs", options.jobs, "cases run at once (default: the processors)")
+      ->type_name("N")
       ->check(CLI::Range(1, 256));
-  std::map<std::string, Whitespace> rules = {
-      {"exact", Whitespace::exact}, {"trailing", Whitespace::trailing}, {"all", Whitespace::all}};
-  app.add_option("--whitespace", options.grading.whitespace,
-                 "exact, trailing or all (default exact)")
-      ->transform(CLI::CheckedTransformer(rules));
-  app.add_option("--junit", options.junit, "write JUnit XML to FILE");
-  app.add_option("--json", options.json, "write the results as JSON to FILE");
-  app.add_option("--gradescope", options.gradescope, "write an autograder results.json to FILE");
+  std::string whitespace = "exact";
+  app.add_option("--whitespace", whitespace, "exact, trailing or all (default exact)")
+      ->type_name("RULE")
+      ->check(CLI::IsMember({"exact", "trailing", "all"}));
+  app.add_option("--junit", options.junit, "write JUnit XML to FILE")->type_name("FILE");
+  app.add_option("--json", options.json, "write the results as JSON to FILE")->type_name("FILE");
+  app.add_option("--gradescope", options.gradescope, "write an autograder results.json to FILE")
+      ->type_name("FILE");
   app.add_flag("--tap", options.tap, "standard output in TAP only");
   app.add_flag("--sandbox", options.sandbox,
                "run each case under bwrap: no network, only its directory writable");
-  app.footer("Options come before --; PROGRAM and its ARGS follow it.");
+  app.footer(
+      "Options come before --; PROGRAM and its ARGS follow it:\n  osdemo grade DIR [OPTIONS] -- "
+      "PROGRAM [ARGS...]");
   try {
     app.parse(separator, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) std::exit(app.exit(error));
     stop(error.what());
   }
+  options.grading.whitespace = whitespace == "all"        ? Whitespace::all
+                               : whitespace == "trailing" ? Whitespace::trailing
+                                                          : Whitespace::exact;
   if (separator >= argc - 1)
     stop("no program to grade (give it after --: osdemo grade DIR -- PROGRAM)");
   for (int i = separator + 1; i < argc; i++) options.grading.command.push_back(argv[i]);
@@ -138,6 +147,32 @@ void check_sandbox(Options& options) {
   }
 }
 
+// A signal that stops grading (Ctrl-C, SIGTERM, SIGHUP) first kills every
+// case under way and what they left, then ends the program as it would have.
+// One ignored from the start (nohup) stays ignored.
+std::atomic<bool> stopped_by_signal{false};
+
+void stop_cleanly_on_signals() {
+  static sigset_t stoppers;
+  sigemptyset(&stoppers);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now;
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+      sigaddset(&stoppers, signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &stoppers, nullptr);  // the workers inherit the mask
+  std::thread([] {
+    int signal = 0;
+    sigwait(&stoppers, &signal);
+    stopped_by_signal = true;
+    kill_every_run();
+    kill_strays();
+    std::signal(signal, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &stoppers, nullptr);
+    raise(signal);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +190,7 @@ int main(int argc, char** argv) {
   if (options.jobs == 0) options.jobs = std::max(1u, std::thread::hardware_concurrency());
   signal(SIGPIPE, SIG_IGN);
   prctl(PR_SET_CHILD_SUBREAPER, 1);
+  stop_cleanly_on_signals();
   options.grading.processes = process_limit(options.jobs);
   const bool colour = colour_wanted(options);
   const std::string suite_name =
@@ -194,6 +230,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (int i = 0; i < options.jobs; i++) workers.emplace_back(work);
   for (auto& worker : workers) worker.join();
+  while (stopped_by_signal) pause();  // the signal's thread ends the program
   kill_strays();
   if (!setup_error.empty()) stop(setup_error);
 

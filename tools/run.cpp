@@ -13,11 +13,26 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The runs under way, by process group, for kill_every_run.
+std::mutex live_lock;
+std::set<pid_t> live_groups;
+bool stopping = false;
+
+struct LiveGroup {
+  pid_t pid;
+  ~LiveGroup() {
+    std::lock_guard guard(live_lock);
+    live_groups.erase(pid);
+  }
+};
 
 class Descriptor {
  public:
@@ -102,11 +117,17 @@ Outcome run(const Run& request) {
   auto argv = pointers(request.argv);
   auto envp = pointers(request.environment);
 
+  // Held across the fork, so kill_every_run never misses a group being made.
+  std::unique_lock live(live_lock);
+  if (stopping) throw std::runtime_error("stopped");
   const pid_t pid = fork();
   if (pid < 0) fail("cannot start a process");
   if (pid == 0)
     start_child(request, argv.data(), envp.data(), input.get(), out_write.get(), err_write.get(),
                 report_write.get());
+  live_groups.insert(pid);
+  live.unlock();
+  const LiveGroup registered{pid};
   out_write.reset();
   err_write.reset();
   report_write.reset();
@@ -170,6 +191,12 @@ Outcome run(const Run& request) {
     }
   }
   return outcome;
+}
+
+void kill_every_run() {
+  std::lock_guard guard(live_lock);
+  stopping = true;
+  for (pid_t group : live_groups) kill_group(group);
 }
 
 std::string signal_name(int signal) {

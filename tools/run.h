@@ -36,5 +36,9 @@ struct Outcome {
 // Throws std::runtime_error when the program cannot be started at all.
 Outcome run(const Run& request);
 
+// Kills the process group of every run under way, and lets no new run
+// start: for a program stopped by a signal, so nothing it ran outlives it.
+void kill_every_run();
+
 // "SIGSEGV" for 11; "signal N" for one without a name.
 std::string signal_name(int signal);

@@ -15,7 +15,6 @@ const canvas = byId("graphics");
 const utf8 = new TextDecoder("utf-8");
 
 let current = null;        // the run on the page
-let runs = 0;
 const files = new Map();   // name -> bytes: the files every run finds in its directory
 const factories = new Map();
 const directory = "/home/web_user";
@@ -239,7 +238,7 @@ function start(name, pasted = null) {
   cursor.hidden = false;
   document.title = `${name} - osdemo`;
 
-  const run = { id: ++runs, name, keys: [], waiter: null, ended: false,
+  const run = { name, keys: [], waiter: null, ended: false,
                 output: new TextDecoder("utf-8"), cursor: new PlainCursor(), atLineStart: true,
                 pasted: pasted === null ? null : new TextEncoder().encode(pasted), pastedAt: 0 };
   current = run;
@@ -292,6 +291,7 @@ function keepFiles(module) {
 
 function showFiles() {
   const list = byId("files");
+  for (const link of list.querySelectorAll("a")) URL.revokeObjectURL(link.href);
   list.textContent = "";
   for (const [name, bytes] of files) {
     const item = document.createElement("li");

@@ -5,6 +5,7 @@ import pty
 import signal
 import stat
 import subprocess
+import time
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
@@ -134,18 +135,18 @@ sys.exit(done.returncode)
     assert [pid for pid in started if alive(pid)] == []
 
 
-@pytest.mark.parametrize("body, verdict, report", [
-    ("while True: pass", "TIMEOUT", "no end within 1 s: its process group was killed"),
-    ("while True: sys.stdout.write('y' * 4096)", "TOO MUCH OUTPUT",
+@pytest.mark.parametrize("body, seconds, verdict, report", [
+    ("while True: pass", "1", "TIMEOUT", "no end within 1 s: its process group was killed"),
+    ("while True: sys.stdout.write('y' * 4096)", "10", "TOO MUCH OUTPUT",
      "more than 1048576 bytes of output: its process group was killed"),
-    ("sys.stderr.write('about to fail\\n'); sys.stderr.flush(); os.kill(os.getpid(), 11)",
+    ("sys.stderr.write('about to fail\\n'); sys.stderr.flush(); os.kill(os.getpid(), 11)", "10",
      "CRASH SIGSEGV", "ended by SIGSEGV\n    standard error:\n      about to fail"),
 ])
-def test_a_program_that_misbehaves_gets_its_verdict(tmp_path, suites, body, verdict, report):
+def test_a_program_that_misbehaves_gets_its_verdict(tmp_path, suites, body, seconds, verdict, report):
     directory, suite = suites["inorder"]
     pids = tmp_path / "pids"
     student = mutant(tmp_path, "bad", f"open({str(pids)!r}, 'a').write(f'{{os.getpid()}}\\n')\n{body}")
-    done = grade(directory, student, options=["--timeout", "1"], timeout=60)
+    done = grade(directory, student, options=["--timeout", seconds], timeout=120)
     assert done.returncode == 1
     assert set(verdicts(done.stdout).values()) == {verdict}
     assert done.stdout.decode().count(f" {verdict}\n    {report}") == len(suite["cases"])
@@ -393,3 +394,27 @@ if os.path.exists("copy.txt"):
     assert expecting and all(verdicts(done.stdout)[name] == "FAIL" for name in expecting)
     assert report.count("    copy.txt: not a plain file\n") == len(expecting), what
     assert "root:" not in report
+
+
+def test_a_stopped_grading_leaves_nothing_running(tmp_path, suites):
+    directory, suite = suites["inorder"]
+    pids = tmp_path / "pids"
+    student = mutant(tmp_path, "sleeper", f"""
+child = subprocess.Popen(["/bin/sleep", "300"], start_new_session=True)
+open({str(pids)!r}, "a").write(f"{{os.getpid()}}\\n{{child.pid}}\\n")
+subprocess.run(["/bin/sleep", "300"])
+""")
+    grading = subprocess.Popen([str(BIN / "osdemo-grade"), str(directory), "-j", "3", "--timeout", "300",
+                                "--", str(student)], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        for _ in range(600):  # until three cases are under way, ten seconds at most
+            if pids.exists() and len(pids.read_text().split()) >= 6:
+                break
+            time.sleep(0.02)
+        grading.send_signal(signal.SIGTERM)
+        grading.wait(timeout=60)
+    finally:
+        grading.kill()
+    assert grading.returncode == -signal.SIGTERM
+    started = [int(pid) for pid in pids.read_text().split()]
+    assert len(started) >= 6 and [pid for pid in started if alive(pid)] == []

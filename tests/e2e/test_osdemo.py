@@ -1,3 +1,4 @@
+import glob
 import os
 import shutil
 import subprocess
@@ -203,3 +204,45 @@ def test_without_the_window_library_a_user_builds_anyway(tmp_path):
     assert done.stderr.splitlines()[0] == ("osdemo: without libsdl2-dev the diagrams draw into PNG files only; "
                      "for a window: sudo apt-get install --no-install-recommends libsdl2-dev")
     assert (clone / "build" / "release" / "CMakeCache.txt").exists()
+
+
+# An apt-get that answers with ERROR its first FAILS times, each call recorded.
+FAKE_APT_GET = """#!/bin/sh
+echo "$*" >> "$CALLS"
+[ "$(wc -l < "$CALLS")" -gt "$FAILS" ] && exit 0
+echo "$ERROR"
+exit 100
+"""
+LOCKED = "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 7 (apt-get)"
+INSTALL = "-o DPkg::Lock::Timeout=600 install -y --no-install-recommends cmake"
+UPDATE = "-o DPkg::Lock::Timeout=600 update"
+
+
+# With no package lists on the machine the front door fetches them first.
+@pytest.mark.skipif(not glob.glob("/var/lib/apt/lists/*Packages*"), reason="no package lists")
+@pytest.mark.parametrize("fails, error, calls, status", [
+    (2, LOCKED, [INSTALL] * 3, 0),  # another apt holds a lock: waited for
+    (2, "E: Unable to locate package cmake", [INSTALL, UPDATE], 1),  # no retry
+])
+def test_root_installs_what_is_missing_waiting_for_another_apt(tmp_path, fails, error, calls, status):
+    clone = front_door_copy(tmp_path, TINY_PROJECT)
+    env = as_user_missing(tmp_path, "cmake")
+    shims = tmp_path / "shims"
+    (shims / "id").write_text("#!/bin/sh\necho 0\n")
+    (shims / "apt-get").write_text(FAKE_APT_GET)
+    (shims / "sleep").write_text("#!/bin/sh\n")
+    for shim in shims.iterdir():
+        shim.chmod(0o755)
+    env.update(CALLS=str(tmp_path / "calls"), FAILS=str(fails), ERROR=error)
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+                          env=env, stdin=subprocess.DEVNULL, timeout=120)
+    assert (tmp_path / "calls").read_text().splitlines() == calls
+    log = clone / "build" / "apt.log"
+    lines = done.stderr.splitlines()
+    assert lines[0] == f"osdemo: installing cmake (log in {log})"
+    if status == 0:  # on to the build, which has no programs in this clone
+        assert lines[-1] == f"osdemo: inorder is missing from {clone}/build/release/bin"
+        assert log.read_text().count(LOCKED) == 2
+    else:
+        assert lines[1] == f"osdemo: apt-get install --no-install-recommends cmake failed; the end of {log}:"
+        assert done.returncode == 1

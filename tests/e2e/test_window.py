@@ -1,4 +1,5 @@
-"""The window backend for real, on a virtual X display (xvfb-run)."""
+"""The window backend for real, on a virtual X display (Xvfb)."""
+import os
 import shutil
 import subprocess
 from pathlib import Path
@@ -8,12 +9,12 @@ import pytest
 from drawing import read_image, run_drawn
 from harness import program, run
 
-XVFB_RUN = shutil.which("xvfb-run")
+XVFB = shutil.which("Xvfb")
 # Asked for a window with no display, a build says why it opens none.
 NO_BACKEND = b"no window backend" in run("flatcat", "0\n", env={
     "OSDEMO_SCREEN": "window", "DISPLAY": "", "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": ""}).stderr
 pytestmark = [
-    pytest.mark.skipif(XVFB_RUN is None, reason="xvfb-run is not installed (Debian package xvfb)"),
+    pytest.mark.skipif(XVFB is None, reason="Xvfb is not installed (Debian package xvfb)"),
     pytest.mark.skipif(NO_BACKEND, reason="this build has no window backend (SDL2 not found)"),
 ]
 
@@ -69,8 +70,19 @@ def run_in_window(tmp_path, functions):
            # Sanitizer builds: leaks inside the system's libraries are not ours.
            "LSAN_OPTIONS": f"suppressions={Path(__file__).with_name('window_leaks.supp')}"
                            ":print_suppressions=0"}
-    subprocess.run([XVFB_RUN, "-a", "-s", "-screen 0 1400x1000x24 -nolisten tcp",
-                    "bash", "driver.sh"], cwd=tmp_path, env=env, timeout=60, check=True)
+    # The server picks a free display number itself and writes it to the pipe, so
+    # virtual displays started at the same time elsewhere on the machine never collide.
+    number, told = os.pipe()
+    server = subprocess.Popen([XVFB, "-displayfd", str(told), "-screen", "0", "1400x1000x24",
+                               "-nolisten", "tcp"], pass_fds=[told], stderr=subprocess.DEVNULL)
+    os.close(told)
+    try:
+        with os.fdopen(number) as display:
+            env["DISPLAY"] = ":" + display.readline().strip()
+        subprocess.run(["bash", "driver.sh"], cwd=tmp_path, env=env, timeout=60, check=True)
+    finally:
+        server.terminate()
+        server.wait(timeout=30)
     return tmp_path
 
 

@@ -68,6 +68,21 @@ TEST(Compare, ALongDiffIsCut) {
   EXPECT_NE(report->find("\n... 160 more lines of the diff\n"), std::string::npos);
 }
 
+// A flood of lines that differ everywhere is still reported, the middle shown
+// as removed and added whole.
+TEST(Compare, AHugeDifferenceIsReported) {
+  std::string expected, got;
+  for (int i = 0; i < 200000; i++) {
+    expected += std::to_string(i % 7) + "\n";
+    got += std::to_string(i % 5) + "\n";
+  }
+  const auto report = difference("standard output", expected, got, Whitespace::exact);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->substr(0, report->find('\n')),
+            "standard output differs: first difference at line 6, column 1");
+  EXPECT_NE(report->find("@@ -4,199997 +4,199997 @@\n 3\n 4\n-5\n-6\n-0\n"), std::string::npos);
+}
+
 // Lines removed and added by the diff: exactly those outside a longest
 // common subsequence, for random pairs of short texts.
 TEST(Compare, TheDiffIsMinimal) {

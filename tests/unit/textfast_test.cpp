@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,4 +194,29 @@ TEST(TextFast, RepeatedCallsCountPast32Bits) {
   EXPECT_EQ(counts.words, counts.lines);
   EXPECT_EQ(counts.letters, calls * letters);
   EXPECT_GT(counts.letters, std::uint64_t{1} << 32);
+}
+
+TEST(TextFastDeathTest, OsdemoSimdNarrowsThePath) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // each case in a fresh program
+  Path widest = Path::portable;
+  for (Path path : {Path::sse2, Path::avx2})
+    if (textfast::supported(path)) widest = path;
+  Path sse2 = textfast::supported(Path::sse2) ? Path::sse2 : widest;
+  struct Case {
+    const char* value;
+    Path path;
+  } cases[] = {{"portable", Path::portable},
+               {"sse2", sse2},
+               {"avx2", widest},
+               {"AVX2", widest},
+               {"", widest},
+               {"wider", widest}};
+  for (const Case& c : cases)
+    EXPECT_EXIT(
+        {
+          setenv("OSDEMO_SIMD", c.value, 1);
+          std::exit(textfast::chosen_path() == c.path ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.value;
 }
