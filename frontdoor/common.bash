@@ -112,7 +112,8 @@ usage: osdemo                  list the programs and run the one chosen
        osdemo NAME [ARGS...]   run one program in the current directory
        osdemo list             the programs, one line each
        osdemo cases NAME ...   write seeded test cases for a program (cases --help)
-       osdemo grade NAME ...   grade a student's program against such cases
+       osdemo grade DIR -- PROGRAM [ARGS...]
+                               grade a student's program against such cases
        osdemo --version        the version
        osdemo --help           this text
 EOF
