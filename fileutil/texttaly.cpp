@@ -24,8 +24,9 @@ int main() {
     textfast::chosen().tally(block.data(), block.size(), counts);
   if (!close_text(f)) file_failed();  // a read that failed
 
-  print("\nnumber of words : %d", counts.words);
-  print("\nnumber of lines : %d", counts.lines);
-  print("\nnumber of chars : %d", counts.letters);
+  std::uint64_t words = counts.words, lines = counts.lines, chaar = counts.letters;
+  print("\nnumber of words : %d", words);
+  print("\nnumber of lines : %d", lines);
+  print("\nnumber of chars : %d", chaar);
   getch();
 }
