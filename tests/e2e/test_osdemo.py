@@ -174,14 +174,16 @@ def test_a_change_of_warnings_as_errors_reconfigures(tmp_path):
 
 def as_user_missing(tmp_path, missing):
     """PATH with a dpkg-query that knows every package but the missing ones, and a user
-    that is not root."""
+    that is not root. As dpkg-query does, it fails when it has never heard of a package
+    it is asked about."""
     shims = tmp_path / "shims"
     shims.mkdir()
     (shims / "id").write_text("#!/bin/sh\necho 1000\n")
     (shims / "dpkg-query").write_text(
-        "#!/bin/sh\n"
-        "for arg; do case $arg in -*) ;; *) case \" $MISSING \" in *\" $arg \"*) ;; "
-        "*) echo \"$arg:install ok installed\" ;; esac ;; esac; done\n")
+        "#!/bin/sh\nstatus=0\n"
+        "for arg; do case $arg in -*) ;; *) case \" $MISSING \" in *\" $arg \"*) "
+        "echo \"dpkg-query: no packages found matching $arg\" >&2; status=1 ;; "
+        "*) echo \"$arg:install ok installed\" ;; esac ;; esac; done\nexit $status\n")
     for shim in shims.iterdir():
         shim.chmod(0o755)
     return dict(without_programs(), PATH=f"{shims}:{os.environ['PATH']}", MISSING=missing)
