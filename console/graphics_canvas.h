@@ -18,6 +18,9 @@ class Canvas {
  public:
   static constexpr int width = 640, height = 480;
   static constexpr int cell = 8;  // a letter of the font, and a console character
+  // Shapes work in 64 bits, so that no sum overflows, however far off the
+  // screen their int coordinates are.
+  using Coordinate = long long;
 
   void clear();  // every pixel to index 0, the background
   void set_background(int colour) { background_ = colour & 15; }
@@ -40,7 +43,7 @@ class Canvas {
   void scroll_cells_up(int rows);
 
  private:
-  void plot(int x, int y, int colour);
+  void plot(Coordinate x, Coordinate y, int colour);
   std::array<std::uint8_t, width * height> pixels_{};
   int background_ = 0;
 };

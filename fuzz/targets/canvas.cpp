@@ -1,7 +1,6 @@
 // The rasteriser: lines, rectangles, bars, circles, text, console cells and
 // the console's scroll, with coordinates on the screen, just off it and far
-// off it (up to 2^15 pixels away, as far as the programs' 16-bit answers
-// reach) and any colour. After every shape each pixel that
+// off it (anywhere in the int range) and any colour. After every shape each pixel that
 // changed must belong to the shape and carry its colour, every pixel left
 // alone must be as it was, and the points the shape must show are shown.
 // The canvas sits alone in its heap block, so a write outside it is caught.
@@ -23,7 +22,6 @@ void check(bool ok) {
 }
 
 constexpr int W = Canvas::width, H = Canvas::height;
-constexpr int far_away = 1 << 15;
 
 bool on_screen(long x, long y) {
   return x >= 0 && x < W && y >= 0 && y < H;
@@ -41,10 +39,10 @@ void check_changes(const Canvas& canvas, const std::uint8_t* before,
 }
 
 int coordinate(FuzzedDataProvider& choices, int size) {
-  // Far off now and then: a far line or circle takes many steps.
+  // Far off now and then, up to the ends of the int range.
   switch (choices.ConsumeIntegralInRange(0, 7)) {
     case 7:
-      return choices.ConsumeIntegralInRange(-far_away, far_away);
+      return choices.ConsumeIntegral<int>();
     case 6:
       return choices.ConsumeIntegralInRange(-20, 20) + (choices.ConsumeBool() ? 0 : size);
     default:
@@ -131,17 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int cx = coordinate(choices, W), cy = coordinate(choices, H);
         int radius = choices.ConsumeIntegralInRange(0, 7) < 7
                          ? choices.ConsumeIntegralInRange(-5, 400)
-                         : choices.ConsumeIntegralInRange(-far_away, far_away);
+                         : choices.ConsumeIntegral<int>();
         canvas->circle(cx, cy, radius, colour);
         check_changes(*canvas, before.get(), [&](int x, int y, int value) {
-          double distance = std::hypot(static_cast<double>(x - cx), static_cast<double>(y - cy));
+          double distance = std::hypot(static_cast<double>(x) - cx, static_cast<double>(y) - cy);
           return value == shown && radius >= 0 && std::abs(distance - radius) <= 1.0;
         });
         if (radius >= 0)
-          for (auto [x, y] : {std::pair<long, long>{cx + radius, cy},
-                              {cx - radius, cy},
-                              {cx, cy + radius},
-                              {cx, cy - radius}})
+          for (auto [x, y] : {std::pair<long, long>{long{cx} + radius, cy},
+                              {long{cx} - radius, cy},
+                              {cx, long{cy} + radius},
+                              {cx, long{cy} - radius}})
             if (on_screen(x, y))
               check(canvas->pixel(static_cast<int>(x), static_cast<int>(y)) == shown);
         break;
@@ -153,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         long length = static_cast<long>(std::strlen(text.c_str()));
         check_changes(*canvas, before.get(), [&](int px, int py, int value) {
           return value == shown && px >= x && px < x + Canvas::cell * length && py >= y &&
-                 py < y + Canvas::cell;
+                 py < long{y} + Canvas::cell;
         });
         break;
       }
@@ -170,9 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 6: {
-        int rows = choices.ConsumeIntegralInRange(1, 70);
+        // No rows, or fewer than none, scroll nothing.
+        int rows = choices.ConsumeBool() ? choices.ConsumeIntegralInRange(1, 70)
+                                         : choices.ConsumeIntegral<int>();
         canvas->scroll_cells_up(rows);
-        int band = std::min(rows * Canvas::cell, H);
+        int band = rows <= 0 ? 0 : std::min(rows, H / Canvas::cell) * Canvas::cell;
         const std::uint8_t* now = canvas->pixels();
         for (int y = 0; y < H; y++) {
           const std::uint8_t* expected = y >= band ? before.get() + y * W

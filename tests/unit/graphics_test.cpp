@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,6 +111,110 @@ TEST(Canvas, CircleOfRadiusSevenIsSymmetricInAllOctants) {
       if (py == y) (px <= 100 ? left : right) = true;
     EXPECT_TRUE(left && right) << y;
   }
+}
+
+// The step-by-step forms of the two algorithms, walking every point of the
+// shape, on or off the screen: the canvas must draw exactly their points.
+Points stepped_line(long long x1, long long y1, long long x2, long long y2) {
+  Points points;
+  long long dx = std::llabs(x2 - x1), dy = -std::llabs(y2 - y1);
+  int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
+  long long error = dx + dy;
+  for (;;) {
+    if (x1 >= 0 && x1 < Canvas::width && y1 >= 0 && y1 < Canvas::height)
+      points.insert({static_cast<int>(x1), static_cast<int>(y1)});
+    if (x1 == x2 && y1 == y2) return points;
+    long long twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += step_x;
+    if (twice <= dx) error += dx, y1 += step_y;
+  }
+}
+
+Points stepped_circle(long long x, long long y, long long radius) {
+  Points points;
+  long long dx = radius, dy = 0, error = 1 - radius;
+  while (dx >= dy) {
+    for (auto [ox, oy] : {std::pair{dx, dy}, {dy, dx}, {-dy, dx}, {-dx, dy}, {-dx, -dy},
+                          {-dy, -dx}, {dy, -dx}, {dx, -dy}})
+      if (x + ox >= 0 && x + ox < Canvas::width && y + oy >= 0 && y + oy < Canvas::height)
+        points.insert({static_cast<int>(x + ox), static_cast<int>(y + oy)});
+    dy++;
+    if (error < 0) {
+      error += 2 * dy + 1;
+    } else {
+      dx--;
+      error += 2 * (dy - dx) + 1;
+    }
+  }
+  return points;
+}
+
+TEST(Canvas, LinesAreTheSteppedLinesOnAndOffTheScreen) {
+  std::mt19937 random(12);
+  auto near = std::uniform_int_distribution<int>(-30, 30);
+  auto far = std::uniform_int_distribution<int>(-50000, 50000);
+  for (int round = 0; round < 800; round++) {
+    auto& pick = round < 600 ? near : far;
+    int x1 = 320 + pick(random), y1 = 240 + pick(random);
+    int x2 = 320 + pick(random), y2 = 240 + pick(random);
+    Canvas canvas;
+    canvas.line(x1, y1, x2, y2, 15);
+    ASSERT_EQ(drawn(canvas), stepped_line(x1, y1, x2, y2))
+        << "line(" << x1 << ", " << y1 << ", " << x2 << ", " << y2 << ")";
+  }
+}
+
+TEST(Canvas, CirclesAreTheSteppedCirclesOnAndOffTheScreen) {
+  std::mt19937 random(34);
+  for (int radius = 0; radius <= 1500; radius += radius < 300 ? 1 : 7) {
+    int x = std::uniform_int_distribution<int>(-400, 1040)(random);
+    int y = std::uniform_int_distribution<int>(-400, 880)(random);
+    Canvas canvas;
+    canvas.circle(x, y, radius, 15);
+    ASSERT_EQ(drawn(canvas), stepped_circle(x, y, radius))
+        << "circle(" << x << ", " << y << ", " << radius << ")";
+  }
+}
+
+// Any int coordinates: no overflow (the sanitizer build would stop) and no
+// walk along the billions of steps off the screen.
+TEST(Canvas, ShapesFromTheEndsOfTheIntRangeDrawTheirPartOnTheScreen) {
+  constexpr int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+  Canvas row;
+  row.line(low, 5, high, 5, 15);
+  Points whole_row;
+  for (int x = 0; x < Canvas::width; x++) whole_row.insert({x, 5});
+  EXPECT_EQ(drawn(row), whole_row);
+
+  Canvas diagonal;
+  diagonal.line(low, low, high, high, 15);
+  Points main_diagonal;
+  for (int i = 0; i < Canvas::height; i++) main_diagonal.insert({i, i});
+  EXPECT_EQ(drawn(diagonal), main_diagonal);
+
+  // The top of a circle as large as an int allows: a flat arc through (320, 240).
+  const int radius = high - 240;
+  Canvas arc;
+  arc.circle(320, 240 + radius, radius, 15);
+  Points points = drawn(arc);
+  EXPECT_TRUE(points.count({320, 240}));
+  std::set<int> columns;
+  for (auto [x, y] : points) {
+    columns.insert(x);
+    long double distance = std::hypot(static_cast<long double>(x - 320),
+                                      static_cast<long double>(y) - 240.0L - radius);
+    EXPECT_LE(std::fabs(distance - radius), 1.0L) << x << "," << y;
+  }
+  EXPECT_EQ(columns.size(), static_cast<std::size_t>(Canvas::width));
+
+  Canvas nothing;
+  nothing.circle(high, high, high, 15);
+  nothing.line(low, low, low, high, 15);
+  nothing.text(high - 3, 10, "far", 15);
+  nothing.console_cell(high, high, 'A', 15);
+  nothing.scroll_cells_up(0);
+  nothing.scroll_cells_up(low);
+  EXPECT_TRUE(drawn(nothing).empty());
 }
 
 TEST(Canvas, TextSetsOnlyTheLettersPixels) {
