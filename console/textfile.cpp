@@ -155,7 +155,7 @@ void free_stream(TextFile* file) {
 // While a temporary copy file exists, its path is here (empty otherwise), and
 // these signals remove it before the program ends by them. A signal ignored
 // when the copy began stays ignored.
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
 constexpr std::size_t signal_count = std::size(cleanup_signals);
 char temporary_path[PATH_MAX];
 struct sigaction previous[signal_count];

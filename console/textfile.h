@@ -46,8 +46,8 @@ TextFile* open_text(const char* name, const char* mode);
 // to; a link to nothing is refused and left alone); it will keep the
 // permission bits and, where allowed, the owner of the file it replaces.
 // Anything else (a device, a pipe, a terminal) is written in place. Until the
-// copy is closed, Ctrl-C, SIGTERM, SIGHUP and SIGPIPE remove the temporary
-// file before the program ends by them. One copy at a time; null on failure.
+// copy is closed, Ctrl-C, Ctrl-\, SIGTERM, SIGHUP and SIGPIPE remove the
+// temporary file before the program ends by them. One copy at a time; null on failure.
 TextFile* open_copy(const char* name, const TextFile* source);
 
 // Writes out what is buffered and closes. False when this or any earlier read

@@ -131,9 +131,12 @@ def copy_from_a_pipe(tmp_path, copier, preexec_fn=None):
 
 @pytest.mark.parametrize("copier", COPIERS)
 @pytest.mark.parametrize("signal_number",
-                         [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE])
+                         [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE,
+                          signal.SIGQUIT])
 def test_signal_in_the_middle_leaves_the_destination(tmp_path, copier, signal_number):
-    child, feed = copy_from_a_pipe(tmp_path, copier)
+    # No core file from SIGQUIT among the names checked.
+    child, feed = copy_from_a_pipe(tmp_path, copier,
+                                   lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
     child.send_signal(signal_number)
     out, err, status = finish(child)
     os.close(feed)
