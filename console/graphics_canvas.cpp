@@ -67,8 +67,9 @@ void Canvas::line(int x1, int y1, int x2, int y2, int colour) {
   int step_x = dx < 0 ? -1 : 1, step_y = dy < 0 ? -1 : 1;
   std::uint64_t across = static_cast<std::uint64_t>(std::abs(dx));
   std::uint64_t down = static_cast<std::uint64_t>(std::abs(dy));
-  if (across >= down) {
-    if (across == 0) return plot(x1, y1, colour);  // a single point
+  if (across == 0 && down == 0) {
+    plot(x1, y1, colour);  // a single point
+  } else if (across >= down) {
     auto [first, last] = steps_on_screen(x1, step_x, static_cast<Coordinate>(across), width);
     for (Coordinate step = first; step <= last; step++)
       plot(x1 + step_x * step, y1 + step_y * minor_offset(step, down, across), colour);
