@@ -128,11 +128,10 @@ void Canvas::circle(int x, int y, int radius, int colour) {
       for (Coordinate up = first; up <= last; up++) {
         Coordinate across = octant_x(radius, up);
         if (across < up) break;  // past the diagonal
-        const Coordinate offsets[8][2] = {{across, up},   {up, across},   {-up, across},
-                                          {-across, up},  {-across, -up}, {-up, -across},
-                                          {up, -across},  {across, -up}};
-        for (const auto& offset : offsets)
-          plot(centre_x + offset[0], centre_y + offset[1], colour);
+        const Coordinate offsets[8][2] = {{across, up},  {up, across},   {-up, across},
+                                          {-across, up}, {-across, -up}, {-up, -across},
+                                          {up, -across}, {across, -up}};
+        for (const auto& offset : offsets) plot(centre_x + offset[0], centre_y + offset[1], colour);
       }
     }
 }

@@ -134,8 +134,14 @@ Points stepped_circle(long long x, long long y, long long radius) {
   Points points;
   long long dx = radius, dy = 0, error = 1 - radius;
   while (dx >= dy) {
-    for (auto [ox, oy] : {std::pair{dx, dy}, {dy, dx}, {-dy, dx}, {-dx, dy}, {-dx, -dy},
-                          {-dy, -dx}, {dy, -dx}, {dx, -dy}})
+    for (auto [ox, oy] : {std::pair{dx, dy},
+                          {dy, dx},
+                          {-dy, dx},
+                          {-dx, dy},
+                          {-dx, -dy},
+                          {-dy, -dx},
+                          {dy, -dx},
+                          {dx, -dy}})
       if (x + ox >= 0 && x + ox < Canvas::width && y + oy >= 0 && y + oy < Canvas::height)
         points.insert({static_cast<int>(x + ox), static_cast<int>(y + oy)});
     dy++;
