@@ -25,8 +25,16 @@ SCALE = 2  # the largest whole factor of 640x480 that fits the 1400x1000 display
 # screenshot, presses a key in the window and reports flatcat's status.
 DRIVER = r"""
 set -u
+# A busy machine may keep the new display from taking connections for a while.
+for i in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 start_flatcat
-id=$(xdotool search --sync --name '^flatcat$' | head -1)
+id=
+for i in $(seq 100); do
+  id=$(xdotool search --name '^flatcat$' 2>/dev/null | head -1)
+  [ -n "$id" ] && break
+  sleep 0.1
+done
+[ -n "$id" ] || { echo "no flatcat window within 10 s" >&2; kill $pid; exit 1; }
 xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p' > geometry
 type_answers
 for i in $(seq 100); do grep -q 'circle(245, 260, 7)' trace 2>/dev/null && break; sleep 0.1; done
