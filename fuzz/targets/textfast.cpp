@@ -14,34 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "text_references.h"
+
 namespace {
 
 using textfast::Path;
 
 void check(bool ok) {
   if (!ok) std::abort();
-}
-
-std::string read_form(const std::string& block) {
-  std::string out(block.size(), '\0');
-  std::size_t length = 0;
-  for (char c : block) {
-    out[length] = c;
-    length += c != '\r';
-  }
-  out.resize(length);
-  return out;
-}
-
-std::string widened(const std::string& text) {
-  std::string out(2 * text.size(), '\0');
-  std::size_t length = 0;
-  for (char c : text) {
-    if (c == '\n') out[length++] = '\r';
-    out[length++] = c;
-  }
-  out.resize(length);
-  return out;
 }
 
 std::string doubled(const std::string& text) {
@@ -92,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.lines += c == '\n';
     expected.letters += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   }
-  std::string read = read_form(block);
+  std::string read = without_returns(block);
 
   for (Path path : {Path::portable, Path::sse2, Path::avx2}) {
     if (!textfast::supported(path)) continue;
@@ -104,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(kernels.unchanged_when_written(reinterpret_cast<const unsigned char*>(block.data()),
                                          block.size()) == unchanged_when_written(block));
     check(formed(kernels.drop_returns, block, block.size()) == read);
-    check(formed(kernels.write_form, block, 2 * block.size()) == widened(read));
-    check(formed(kernels.twice_form, block, 4 * block.size()) == widened(doubled(read)));
-    check(formed(kernels.widen, read, 2 * read.size()) == widened(read));
+    check(formed(kernels.write_form, block, 2 * block.size()) == with_returns(read));
+    check(formed(kernels.twice_form, block, 4 * block.size()) == with_returns(doubled(read)));
+    check(formed(kernels.widen, read, 2 * read.size()) == with_returns(read));
     // Reading works in place too.
     std::string in_place = block;
     auto* bytes = reinterpret_cast<unsigned char*>(in_place.data());

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "terminal.h"
+#include "text_references.h"
 
 namespace {
 
@@ -73,28 +74,9 @@ ssize_t cut_write(int fd, const void* buffer, std::size_t size) {
   return static_cast<ssize_t>(count);
 }
 
-// The references, byte by byte.
+// Reading stops at the first Ctrl-Z and drops every carriage return before it.
 std::string read_reference(const std::string& contents) {
-  std::string expected(contents.size(), '\0');
-  std::size_t length = 0;
-  for (char c : contents) {
-    if (c == '\x1a') break;
-    expected[length] = c;
-    length += c != '\r';
-  }
-  expected.resize(length);
-  return expected;
-}
-
-std::string write_reference(const std::string& text) {
-  std::string expected(2 * text.size(), '\0');
-  std::size_t length = 0;
-  for (char c : text) {
-    if (c == '\n') expected[length++] = '\r';
-    expected[length++] = c;
-  }
-  expected.resize(length);
-  return expected;
+  return without_returns(contents.substr(0, contents.find('\x1a')));
 }
 
 void check_reading(const std::string& contents) {
@@ -152,9 +134,7 @@ void check_writing(const std::string& text) {
   check(close_text(file));
   file_fd = -1;
 
-  std::string expected;
-  for (char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  check(file_bytes == expected);
+  check(file_bytes == with_returns(text));
 }
 
 }  // namespace
