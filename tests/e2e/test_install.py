@@ -106,6 +106,30 @@ def test_every_program_has_a_manual_page():
     assert {"osdemo"} | {f"osdemo-{name}" for name in NAMES} <= pages
 
 
+def is_release_build():
+    cache = BIN.parent / "CMakeCache.txt"
+    return cache.exists() and "CMAKE_BUILD_TYPE:STRING=Release\n" in cache.read_text()
+
+
+HARDENING = ["Position Independent Executable", "Stack protected", "Fortify Source functions",
+             "Read-only relocations", "Immediate binding"]
+
+
+# Debian 12's own C start files carry no control-flow-protection note, so no
+# program linked there can show one: that check alone is left out.
+@pytest.mark.skipif(shutil.which("hardening-check") is None or not is_release_build(),
+                    reason="needs hardening-check (devscripts) and a release build")
+def test_every_installed_program_is_hardened(prefix):
+    binaries = sorted((prefix / "libexec/osdemo").iterdir())
+    done = subprocess.run(["hardening-check", "--nocfprotection", *map(str, binaries)],
+                          capture_output=True, text=True, timeout=120)
+    checks = [line.strip().split(": ", 1) for line in done.stdout.splitlines()
+              if line.startswith(" ")]
+    hardened = [name for name, verdict in checks if name in HARDENING and verdict.startswith("yes")]
+    assert done.returncode == 0
+    assert sorted(hardened) == sorted(HARDENING * len(binaries))
+
+
 @pytest.mark.skipif(shutil.which("mandoc") is None, reason="mandoc is not installed")
 def test_manual_pages_lint_clean():
     done = subprocess.run(["mandoc", "-T", "lint", "-W", "warning",
