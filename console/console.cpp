@@ -249,13 +249,17 @@ void read_word(char* word, int capacity, const char* what) {
 void tell_user(const std::string& message) {
   Console& c = console();
   flush_output();
-  bool on_terminal = isatty(STDERR_FILENO);
-  // The same terminal shows both: a prompt or "not success" may end mid-line.
-  bool mid_line = on_terminal && terminal::output_is_terminal() && !c.window_showed_text &&
-                  c.screen.column() > 1;
-  std::string line = std::string(mid_line ? "\n" : "") + program_name() + ": " + message + "\n";
-  terminal::write_all(STDERR_FILENO, line.data(), line.size());
-  if (on_terminal) c.screen.put(line);  // the line shows on the screen too
+  std::string line = std::string(program_name()) + ": " + message + "\n";
+  if (!isatty(STDERR_FILENO)) {
+    terminal::write_all(STDERR_FILENO, line.data(), line.size());
+    return;
+  }
+  // A prompt or "not success" may have left the screen's cursor mid-line.
+  bool mid_line = terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1;
+  std::string fresh = mid_line ? "\n" : "";
+  std::string written = terminal::error_shares_the_screen() ? fresh + line : line;
+  terminal::write_all(STDERR_FILENO, written.data(), written.size());
+  c.screen.put(fresh + line);  // the line shows on the screen too
 }
 
 void bad_input(const std::string& message) {

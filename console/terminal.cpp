@@ -118,6 +118,11 @@ const std::string& size_warning() {
   return small_terminal_warning();
 }
 
+bool error_shares_the_screen() {
+  static const bool shares = isatty(STDERR_FILENO);
+  return shares;
+}
+
 bool input_is_terminal() {
   static const bool is = isatty(STDIN_FILENO);
   return is;
