@@ -98,7 +98,7 @@ run_program() {
   exec "$binary" "$@"
 }
 
-# cases and grade: the instructors' tools.
+# cases, grade and practice: the tools beside the programs.
 run_tool() {
   local binary="$tooldir/osdemo-$1"
   [ -x "$binary" ] || { say "the $1 tool is not part of this build ($binary is missing)"; exit 1; }
@@ -114,6 +114,7 @@ usage: osdemo                  list the programs and run the one chosen
        osdemo cases NAME ...   write seeded test cases for a program (cases --help)
        osdemo grade DIR -- PROGRAM [ARGS...]
                                grade a student's program against such cases
+       osdemo practice TOPIC   solve seeded problems, each answer checked (practice --list)
        osdemo --version        the version
        osdemo --help           this text
 EOF
