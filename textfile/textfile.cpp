@@ -461,6 +461,15 @@ bool close_copy(TextFile* source, TextFile* copy) {
   return false;
 }
 
+TextTally text_tally(TextFile* file) {
+  // A carriage return is no space, line feed or letter, so it counts as
+  // nothing, just as if reading had dropped it.
+  textfast::Counts counts;
+  for (auto block = text_stored_block(file); !block.empty(); block = text_stored_block(file))
+    textfast::chosen().tally(block.data(), block.size(), counts);
+  return {counts.words, counts.lines, counts.letters};
+}
+
 bool same_file(const TextFile* file, const char* name) {
   struct stat source, other;
   return fstat(file->fd, &source) == 0 && stat(name, &other) == 0 && same_inode(source, other);

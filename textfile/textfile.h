@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -104,6 +105,15 @@ std::span<const unsigned char> text_stored_block(TextFile* file);
 // text, is written from where it is. False once a write has failed.
 bool text_write_stored(TextFile* file, std::span<const unsigned char> block);
 bool text_write_twice(TextFile* file, std::span<const unsigned char> block);
+
+// What a text counter counts in the rest of the file, read as text_stored_block
+// gives it: a word at every space and every line feed, a line at every line
+// feed, a letter at every A-Z and a-z. The counts are exact far beyond 16 bits;
+// a read that failed leaves them short and makes close_text fail.
+struct TextTally {
+  std::uint64_t words = 0, lines = 0, letters = 0;
+};
+TextTally text_tally(TextFile* file);
 
 // Whether "name" is the file "file" reads: the same device and inode, so a
 // hard link or a symbolic link to it counts too.

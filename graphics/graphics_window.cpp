@@ -177,10 +177,6 @@ int WindowBackend::read_key() {
 // The window library's drivers that show a real window: Wayland first when
 // its display is named, then X.
 std::string display_drivers() {
-  auto is_set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-  };
   std::string drivers = is_set("WAYLAND_DISPLAY") ? "wayland" : "";
   if (is_set("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
   return drivers;
@@ -240,6 +236,10 @@ std::string probe_display(const std::string& drivers, std::string& error) {
 }  // namespace
 
 std::unique_ptr<ScreenBackend> make_window_backend(const Canvas& canvas, std::string& error) {
+  if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
+    error = "no display is reachable (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return nullptr;
+  }
   std::string driver = probe_display(display_drivers(), error);
   if (driver.empty()) return nullptr;
   if (!start_video(driver)) {

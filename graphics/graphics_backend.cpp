@@ -12,39 +12,21 @@
 
 #include "console.h"
 
-namespace {
-
 bool is_set(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
 
-std::unique_ptr<ScreenBackend> open_window(const Canvas& canvas, std::string& reason) {
-#ifdef OSDEMO_WINDOW
-  if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
-    reason = "no display is reachable (DISPLAY and WAYLAND_DISPLAY are unset)";
-    return nullptr;
-  }
-  return make_window_backend(canvas, reason);
-#else
-  (void)canvas;
-  reason = "this build has no window backend (SDL2 was not found when it was built)";
-  return nullptr;
-#endif
-}
-
-}  // namespace
-
 std::unique_ptr<ScreenBackend> choose_backend(const Canvas& canvas, std::string& reason) {
   const char* headless = "; OSDEMO_SCREEN=png:FILE draws the screen into a PNG file instead";
   if (!is_set("OSDEMO_SCREEN")) {
-    auto window = open_window(canvas, reason);
+    auto window = make_window_backend(canvas, reason);
     if (!window) reason = "graphics cannot start: " + reason + headless;
     return window;
   }
   std::string screen = std::getenv("OSDEMO_SCREEN");
   if (screen == "window") {
-    auto window = open_window(canvas, reason);
+    auto window = make_window_backend(canvas, reason);
     if (!window) reason = "OSDEMO_SCREEN=window: " + reason + headless;
     return window;
   }

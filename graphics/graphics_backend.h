@@ -30,8 +30,11 @@ std::unique_ptr<ScreenBackend> make_png_backend(const Canvas& canvas, const std:
 enum class PngPacking { run_length, zlib_default };
 std::string encode_png(const Canvas& canvas, PngPacking packing = PngPacking::run_length);
 
-// graphics_window.cpp (built with SDL2 only): null, with "error" set, when no
-// window opens on a display that answers.
+// Whether the environment variable is set and not empty.
+bool is_set(const char* name);
+
+// graphics_window.cpp (built with SDL2; window_absent.cpp otherwise): null,
+// with "error" set, when no window opens on a display that answers.
 std::unique_ptr<ScreenBackend> make_window_backend(const Canvas& canvas, std::string& error);
 
 // graphics.cpp: standard input handed out a line at a time while graphics
