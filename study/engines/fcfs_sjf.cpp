@@ -7,7 +7,9 @@ namespace study {
 
 namespace {
 
-std::string n(long long value) { return std::to_string(value); }
+std::string n(long long value) {
+  return std::to_string(value);
+}
 
 // The names still to run after position "done" in the running order.
 std::vector<std::string> waiting_after(const std::vector<std::string>& order, std::size_t done) {
@@ -34,17 +36,18 @@ SchedulerRun run_inorder(const std::vector<Job>& jobs) {
     const Job& job = jobs[i];
     long long finish = clock + job.burst;
     run.timeline.push_back({job.name, clock, finish});
-    run.events.push_back({clock, job.name + " runs: it is typed " +
-                                     (i == 0 ? std::string("first") : "next") +
-                                     ", and every process is there from time 0",
+    run.events.push_back({clock,
+                          job.name + " runs: it is typed " +
+                              (i == 0 ? std::string("first") : "next") +
+                              ", and every process is there from time 0",
                           waiting_after(order, i)});
     run.processes.push_back({job.name, 0, job.burst, finish, finish, clock});
     if (i == 0)
       run.figures.push_back(job.name + " waits 0: it is typed first");
     else
-      run.figures.push_back(job.name + " waits " + n(clock) + " = " + jobs[i - 1].name +
-                            " waits " + n(run.processes[i - 1].waiting) + " + " +
-                            jobs[i - 1].name + " needs " + n(jobs[i - 1].burst));
+      run.figures.push_back(job.name + " waits " + n(clock) + " = " + jobs[i - 1].name + " waits " +
+                            n(run.processes[i - 1].waiting) + " + " + jobs[i - 1].name + " needs " +
+                            n(jobs[i - 1].burst));
     total += clock;
     clock = finish;
   }
@@ -74,8 +77,9 @@ SchedulerRun run_burstord(const std::vector<int>& bursts) {
   for (std::size_t i = 0; i < bt.size(); i++) {
     long long finish = clock + bt[i];
     run.timeline.push_back({order[i], clock, finish});
-    run.events.push_back({clock, order[i] + " runs: its burst " + n(bt[i]) +
-                                     (i == 0 ? " is the smallest" : " is the smallest left"),
+    run.events.push_back({clock,
+                          order[i] + " runs: its burst " + n(bt[i]) +
+                              (i == 0 ? " is the smallest" : " is the smallest left"),
                           waiting_after(order, i)});
     run.processes.push_back({order[i], 0, bt[i], finish, finish, clock});
     run.figures.push_back(order[i] + " (burst " + n(bt[i]) + ") starts at " + n(clock) +

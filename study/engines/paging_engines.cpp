@@ -10,7 +10,9 @@ namespace {
 
 using Frames = std::vector<std::optional<int>>;
 
-std::string n(long long value) { return std::to_string(value); }
+std::string n(long long value) {
+  return std::to_string(value);
+}
 
 // One reference's step: a hit, or a fault loading "frame" with its victim.
 void record(PagingRun& run, int reference, const Frames& frames, bool fault,
@@ -41,12 +43,12 @@ PagingExplanation three_frames(const std::vector<int>& references, bool reorder_
     }
     if (write == 3) write = 0;
     std::optional<int> victim = frames[static_cast<std::size_t>(write)];
-    std::string why = "frame " + n(write + 1) +
-                      (victim ? " holds the page " +
-                                    std::string(reorder_on_hit ? "used least recently"
-                                                               : "loaded earliest") +
-                                    ", " + n(*victim)
-                              : " is still free");
+    std::string why =
+        "frame " + n(write + 1) +
+        (victim ? " holds the page " +
+                      std::string(reorder_on_hit ? "used least recently" : "loaded earliest") +
+                      ", " + n(*victim)
+                : " is still free");
     frames[static_cast<std::size_t>(write++)] = page;
     record(out.run, page, frames, true, victim, why);
   }
@@ -135,8 +137,8 @@ PagingExplanation run_farsight(const std::vector<int>& references, int frame_cou
 namespace {
 
 // rarepg's choice among full frames at reference i (from 0).
-std::size_t least_frequent(const Frames& frames, const std::vector<int>& references,
-                           std::size_t i, std::string& why) {
+std::size_t least_frequent(const Frames& frames, const std::vector<int>& references, std::size_t i,
+                           std::string& why) {
   int st = 100, pos = 100;
   std::size_t ps = 0;
   std::vector<int> counts;
@@ -178,7 +180,8 @@ PagingExplanation run_rarepg(const std::vector<int>& references, int frame_count
       continue;
     }
     std::string why;
-    std::size_t frame = next_free < frames.size() ? next_free++ : least_frequent(frames, references, i, why);
+    std::size_t frame =
+        next_free < frames.size() ? next_free++ : least_frequent(frames, references, i, why);
     if (why.empty()) why = "frame " + n(static_cast<long long>(frame) + 1) + " is still free";
     std::optional<int> victim = frames[frame];
     frames[frame] = page;

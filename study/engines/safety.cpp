@@ -5,7 +5,9 @@ namespace study {
 
 namespace {
 
-std::string n(long long value) { return std::to_string(value); }
+std::string n(long long value) {
+  return std::to_string(value);
+}
 
 std::string vector_text(const std::vector<long long>& values) {
   std::string text = "(";
@@ -16,7 +18,7 @@ std::string vector_text(const std::vector<long long>& values) {
 // One examination of process i; releases its allocation when it is satisfied.
 SafetyStep examine(std::size_t i, std::vector<long long>& work,
                    std::vector<std::vector<int>>& allocation, const SafetyState& state) {
-  SafetyStep step{static_cast<int>(i) + 1, work, false, "", {}};
+  SafetyStep step{0, static_cast<int>(i) + 1, work, false, "", {}};
   std::size_t m = work.size(), fits = 0, finished_marks = 0;
   std::string short_of;
   for (std::size_t j = 0; j < m; j++) {
@@ -60,6 +62,7 @@ SafetyRun run_safechk(const SafetyState& state) {
   for (std::size_t pass = 0; pass < count; pass++)
     for (std::size_t i = 0; i < count; i++) {
       run.steps.push_back(examine(i, work, allocation, state));
+      run.steps.back().pass = static_cast<int>(pass) + 1;
       if (run.steps.back().can_finish) {
         run.sequence.push_back(static_cast<int>(i) + 1);
         done[i] = true;

@@ -11,15 +11,16 @@
 namespace study {
 
 struct SafetyState {
-  std::vector<int> existing;                    // read and not used by the check
-  std::vector<long long> free;                  // the work vector at the start
-  std::vector<std::vector<int>> allocation;     // [process][resource]
-  std::vector<std::vector<int>> request;        // the Need matrix, as typed
+  std::vector<int> existing;                 // read and not used by the check
+  std::vector<long long> free;               // the work vector at the start
+  std::vector<std::vector<int>> allocation;  // [process][resource]
+  std::vector<std::vector<int>> request;     // the Need matrix, as typed
 };
 
 struct SafetyStep {
-  int process = 0;  // numbered from 1, as the program prints them
-  std::vector<long long> work;   // before the examination
+  int pass = 0;                 // from 1
+  int process = 0;              // numbered from 1, as the program prints them
+  std::vector<long long> work;  // before the examination
   bool can_finish = false;
   std::string why;               // which resource is short, or what was released
   std::vector<long long> after;  // the work after the release (only when it finishes)

@@ -7,12 +7,14 @@ namespace study {
 
 namespace {
 
-std::string n(long long value) { return std::to_string(value); }
+std::string n(long long value) {
+  return std::to_string(value);
+}
 
 struct Slice {
   std::size_t owner;
-  int need;     // what the process still needs when the slice is laid out
-  int runs;     // what the slice runs: the quantum, or all that is left
+  int need;  // what the process still needs when the slice is laid out
+  int runs;  // what the slice runs: the quantum, or all that is left
   long long start;
 };
 

@@ -8,7 +8,9 @@ namespace study {
 
 namespace {
 
-std::string n(long long value) { return std::to_string(value); }
+std::string n(long long value) {
+  return std::to_string(value);
+}
 
 struct Entry {
   Job job;
@@ -74,8 +76,8 @@ std::string Turns::next_turn() {
     long long idle_from = tt_;
     tt_ = q_[i_].job.arrival;
     if (tt_ > idle_from) out_.timeline.push_back({std::nullopt, idle_from, tt_});
-    return "no admitted job has time left: the processor idles until " + name(i_) +
-           " arrives at " + n(tt_) + ", and it gets the turn";
+    return "no admitted job has time left: the processor idles until " + name(i_) + " arrives at " +
+           n(tt_) + ", and it gets the turn";
   }
   return "no job has time left";
 }
@@ -99,8 +101,8 @@ std::string Turns::choose() {
   if (i_ > q()) {
     int from = i_;
     i_ = (i_ - 1) % q();
-    why += "; past the end of the ready list (position " + n(q()) + "): it wraps to (" +
-           n(from) + " − 1) mod " + n(q()) + " = " + n(i_);
+    why += "; past the end of the ready list (position " + n(q()) + "): it wraps to (" + n(from) +
+           " − 1) mod " + n(q()) + " = " + n(i_);
   }
   return why;
 }
@@ -108,8 +110,8 @@ std::string Turns::choose() {
 void Turns::take_turn(const std::string& why) {
   if (!has_time_left(i_)) {
     idle_turns_++;
-    out_.events.push_back({tt_, why + "; no job with time left there: the turn runs nothing",
-                           ready()});
+    out_.events.push_back(
+        {tt_, why + "; no job with time left there: the turn runs nothing", ready()});
     return;
   }
   Entry& e = q_[i_];
@@ -132,7 +134,8 @@ std::vector<std::string> Turns::ready() const {
 
 SchedulerRun Turns::run() {
   if (count_ > 0)
-    out_.events.push_back({0, name(0) + ", the earliest arrival, stands in the ready list from the start", ready()});
+    out_.events.push_back(
+        {0, name(0) + ", the earliest arrival, stands in the ready list from the start", ready()});
   bool left = true;
   while (left) {
     admit();
@@ -151,8 +154,7 @@ SchedulerRun Turns::run() {
     out_.processes.push_back({e.job.name, e.job.arrival, e.job.burst, e.ft, tat, wt});
     out_.figures.push_back(e.job.name + " waits " + n(wt) + " = finishes at " + n(e.ft) +
                            " − arrives at " + n(e.job.arrival) + " − needs " + n(e.job.burst) +
-                           "; turnaround " + n(tat) + " = " + n(e.ft) + " − " +
-                           n(e.job.arrival));
+                           "; turnaround " + n(tat) + " = " + n(e.ft) + " − " + n(e.job.arrival));
   }
   return out_;
 }
