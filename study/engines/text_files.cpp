@@ -39,23 +39,36 @@ std::string copied(const std::string& text, bool twice) {
   return out;
 }
 
-std::vector<std::string> shown_lines(const std::string& stored, std::size_t lines) {
+// A byte as the explanation shows it: printable ASCII as it is, any other
+// byte (control bytes, bytes above 126) as <\xNN>, so no text of the file
+// can drive the terminal.
+static std::string shown_byte(char c) {
+  static const char hex[] = "0123456789ABCDEF";
+  unsigned char byte = static_cast<unsigned char>(c);
+  if (c == '\r') return "<CR>";
+  if (c == '\n') return "<LF>";
+  if (c == ctrl_z) return "<^Z>";
+  if (byte >= 0x20 && byte < 0x7f) return std::string(1, c);
+  return std::string("<\\x") + hex[byte >> 4] + hex[byte & 15] + ">";
+}
+
+std::vector<std::string> shown_lines(const std::string& stored, std::size_t lines,
+                                     std::size_t columns) {
   std::vector<std::string> shown(1);
+  bool cut = false;
   for (char c : stored) {
     if (shown.size() > lines) break;
-    if (c == '\r') {
-      shown.back() += "<CR>";
-    } else if (c == '\n') {
-      shown.back() += "<LF>";
+    std::string text = shown_byte(c);
+    if (!cut && shown.back().size() + text.size() > columns) {
+      shown.back() += "...";
+      cut = true;
+    }
+    if (!cut) shown.back() += text;
+    if (c == ctrl_z) break;
+    if (c == '\n') {
+      if (cut && shown.back().substr(shown.back().size() - 3) == "...") shown.back() += "<LF>";
       shown.emplace_back();
-    } else if (c == ctrl_z) {
-      shown.back() += "<^Z>";
-      break;
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      static const char hex[] = "0123456789ABCDEF";
-      shown.back() += std::string("<\\x") + hex[(c >> 4) & 15] + hex[c & 15] + ">";
-    } else {
-      shown.back() += c;
+      cut = false;
     }
   }
   while (shown.size() > lines || (shown.size() > 1 && shown.back().empty())) shown.pop_back();

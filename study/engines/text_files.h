@@ -31,8 +31,11 @@ TextCounts tally(const std::string& text);
 // once, dupask twice; each line feed written becomes CR LF.
 std::string copied(const std::string& text, bool twice);
 
-// The first lines of a text with its line ends and a Ctrl-Z shown as
-// <CR>, <LF> and <^Z>; at most "lines" lines of the stored bytes.
-std::vector<std::string> shown_lines(const std::string& stored, std::size_t lines);
+// The first lines of a text as stored, each at most about "columns"
+// columns (a longer one cut, with "..."), at most "lines" of them: line ends
+// and a Ctrl-Z shown as <CR>, <LF> and <^Z>, every other byte outside
+// printable ASCII as <\xNN>.
+std::vector<std::string> shown_lines(const std::string& stored, std::size_t lines,
+                                     std::size_t columns);
 
 }  // namespace study

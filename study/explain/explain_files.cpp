@@ -18,7 +18,8 @@ constexpr std::size_t lines_shown = 5;
 void describe_stream(Explained& e, const std::string& name, const TextStream& stream,
                      const std::string& stored) {
   e.steps.push_back("the first lines of " + name + " as stored:");
-  for (const std::string& line : shown_lines(stored, lines_shown)) e.steps.push_back("  " + line);
+  for (const std::string& line : shown_lines(stored, lines_shown, 70))
+    e.steps.push_back("| " + line);
   e.steps.push_back("text mode reads " + n(stream.stored_bytes) + " bytes" +
                     (stream.ctrl_z ? " up to the Ctrl-Z, where reading stops (" +
                                          n(stream.bytes_after) + " bytes after it are never read)"

@@ -61,9 +61,11 @@ Table steps_table(const SafetyRun& run) {
 
 nlohmann::json safety_json(const SafetyState& state, const SafetyRun& run) {
   nlohmann::json steps = nlohmann::json::array();
-  for (const SafetyStep& step : run.steps)
+  for (const SafetyStep& step : run.steps) {
     steps.push_back(
         {{"process", step.process}, {"work", step.work}, {"can_finish", step.can_finish}});
+    if (step.can_finish) steps.back()["work_after"] = step.after;
+  }
   return {
       {"need", state.request}, {"steps", steps}, {"safe", run.safe}, {"sequence", run.sequence}};
 }
