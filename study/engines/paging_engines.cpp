@@ -55,6 +55,36 @@ PagingExplanation three_frames(const std::vector<int>& references, bool reorder_
   return out;
 }
 
+// farsight and rarepg: faults load the frames in order while one is free;
+// then "choose" names the frame to replace and says why.
+using Chooser = std::size_t (*)(const Frames&, const std::vector<int>&, std::size_t, std::string&);
+
+PagingRun loaded_in_order(const std::vector<int>& references, int frame_count, Chooser choose) {
+  PagingRun run;
+  run.frame_count = std::max(frame_count, 0);
+  Frames frames(static_cast<std::size_t>(run.frame_count));
+  std::size_t next_free = 0;
+  for (std::size_t i = 0; i < references.size(); i++) {
+    int page = references[i];
+    if (std::find(frames.begin(), frames.end(), std::optional<int>(page)) != frames.end()) {
+      record(run, page, frames, false, std::nullopt, "");
+      continue;
+    }
+    if (frames.empty()) {
+      record(run, page, frames, true, std::nullopt, "no frames: nothing is loaded");
+      continue;
+    }
+    std::string why;
+    std::size_t frame =
+        next_free < frames.size() ? next_free++ : choose(frames, references, i, why);
+    if (why.empty()) why = "frame " + n(static_cast<long long>(frame) + 1) + " is still free";
+    std::optional<int> victim = frames[frame];
+    frames[frame] = page;
+    record(run, page, frames, true, victim, why);
+  }
+  return run;
+}
+
 }  // namespace
 
 PagingExplanation run_agedpg(const std::vector<int>& references) {
@@ -109,25 +139,7 @@ std::size_t farthest(const Frames& frames, const std::vector<int>& references, s
 
 PagingExplanation run_farsight(const std::vector<int>& references, int frame_count) {
   PagingExplanation out;
-  out.run.frame_count = frame_count;
-  Frames frames(static_cast<std::size_t>(std::max(frame_count, 0)));
-  std::size_t loaded = 0, last = 0;
-  bool loading = true;
-  for (std::size_t i = 0; i < references.size(); i++) {
-    int page = references[i];
-    if (std::find(frames.begin(), frames.end(), std::optional<int>(page)) != frames.end()) {
-      record(out.run, page, frames, false, std::nullopt, "");
-      continue;
-    }
-    if (last + 1 >= frames.size()) loading = false;  // the last frame is loaded
-    std::string why;
-    std::size_t frame = loading ? loaded++ : farthest(frames, references, i, why);
-    if (loading) why = "frame " + n(static_cast<long long>(frame) + 1) + " is still free";
-    std::optional<int> victim = frames[frame];
-    frames[frame] = page;
-    last = frame;
-    record(out.run, page, frames, true, victim, why);
-  }
+  out.run = loaded_in_order(references, frame_count, farthest);
   out.notes.push_back(
       "Optimal replacement as in the textbook; when several pages are never used again, the one "
       "in the lowest frame goes. The table shows 0 in a frame not loaded yet.");
@@ -166,27 +178,7 @@ std::size_t least_frequent(const Frames& frames, const std::vector<int>& referen
 
 PagingExplanation run_rarepg(const std::vector<int>& references, int frame_count) {
   PagingExplanation out;
-  out.run.frame_count = std::max(frame_count, 0);
-  Frames frames(static_cast<std::size_t>(out.run.frame_count));
-  std::size_t next_free = 0;
-  for (std::size_t i = 0; i < references.size(); i++) {
-    int page = references[i];
-    if (std::find(frames.begin(), frames.end(), std::optional<int>(page)) != frames.end()) {
-      record(out.run, page, frames, false, std::nullopt, "");
-      continue;
-    }
-    if (frames.empty()) {
-      record(out.run, page, frames, true, std::nullopt, "no frames: nothing is loaded");
-      continue;
-    }
-    std::string why;
-    std::size_t frame =
-        next_free < frames.size() ? next_free++ : least_frequent(frames, references, i, why);
-    if (why.empty()) why = "frame " + n(static_cast<long long>(frame) + 1) + " is still free";
-    std::optional<int> victim = frames[frame];
-    frames[frame] = page;
-    record(out.run, page, frames, true, victim, why);
-  }
+  out.run = loaded_in_order(references, frame_count, least_frequent);
   out.notes.push_back(
       "Least frequently used, with the program's own ties: every earlier reference counts, even "
       "those before the page was last loaded (the textbook counts since the page came in); a "
