@@ -1,10 +1,11 @@
 // assemble.mjs: puts the page together as one self-contained file, the page
-// template with its style, script, program list and the sixteen program
-// modules inside it.
+// template with its style, scripts, program list, the sixteen program
+// modules and the study layer's modules (osdemo_explain.js, osdemo_compare.js,
+// osdemo_practice.js: those that were built) inside it.
 //   node web/assemble.mjs PROGRAM_LIST MODULE_DIR OUTPUT
 // PROGRAM_LIST has a line "name|what it teaches" for each program, as the
 // front door lists them; program_inputs.json says which take files or arguments.
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -28,10 +29,22 @@ const modules = programs.map(({ name }) => {
   return `<script type="text/x-osdemo-program" data-program="${name}">${source}</script>`;
 });
 
+// The study views' scripts, in the order they build on each other.
+const studyScripts = ["study.js", "explain.js", "compare.js", "practice.js"];
+const studyModules = ["explain", "compare", "practice"]
+  .filter((part) => existsSync(join(moduleDir, `osdemo_${part}.js`)))
+  .map((part) => {
+    const source = scriptText(read(join(moduleDir, `osdemo_${part}.js`)), `osdemo_${part}.js`);
+    return `<script type="text/x-osdemo-study" data-part="${part}">${source}</script>`;
+  });
+
 const parts = {
   "/* osdemo:style */": read(join(here, "page.css")),
   "/* osdemo:programs */": scriptText(JSON.stringify(programs), programList),
   "<!-- osdemo:modules -->": modules.join("\n"),
+  "<!-- osdemo:study -->": studyModules.join("\n"),
+  "/* osdemo:study-script */": studyScripts.map((name) => scriptText(read(join(here, name)), name))
+    .join("\n"),
   "/* osdemo:script */": scriptText(read(join(here, "page.js")), "page.js"),
 };
 let page = read(join(here, "page.html"));

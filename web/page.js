@@ -236,6 +236,7 @@ function start(name, pasted = null) {
   canvas.hidden = true;
   screen.textContent = "";
   cursor.hidden = false;
+  explainReset();
   document.title = `${name} - osdemo`;
 
   const run = { name, keys: [], waiter: null, ended: false,
@@ -245,9 +246,11 @@ function start(name, pasted = null) {
   setWaiting(run, "");
   say(`${name} is starting.`);
   const args = about.arguments ? byId("arguments").value.split(/\s+/).filter(Boolean) : [];
+  run.args = args;
   let module = null;
   factory(name)({
     thisProgram: name,
+    preRun: [explainRecording],
     page: pageSide(run),
     print: (text) => addOutput(run, new TextEncoder().encode(text + "\n")),
     printErr: (text) => addMessage(run, text + "\n"),
@@ -274,7 +277,10 @@ function ended(run, module, status) {
   cursor.hidden = true;
   byId("status").textContent = status;
   say(`${run.name} ended with status ${status}.`);
-  if (module) keepFiles(module);
+  if (module) {
+    keepFiles(module);
+    explainRun(run, module, status, directory);
+  }
 }
 
 function keepFiles(module) {
@@ -373,6 +379,8 @@ window.addEventListener("unhandledrejection", (event) => {
   if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
 });
 
-const asked = new URLSearchParams(location.search).get("program");
-if (asked && programs.some((p) => p.name === asked)) start(asked);
+const query = new URLSearchParams(location.search);
+const asked = query.get("program");
+if (openStudyView(query)) byId("picker").hidden = true;
+else if (asked && programs.some((p) => p.name === asked)) start(asked);
 else showPicker(asked ? `There is no program named "${asked}".` : "");

@@ -44,6 +44,6 @@ json run(const json& request) {
 
 }  // namespace
 
-void add_compare_calls(StudyCalls& calls) {
+void add_calls(StudyCalls& calls) {
   calls["compare.run"] = run;
 }

@@ -1,5 +1,6 @@
 // explain_calls.cpp: the explanation of a run in the page.
 //   explain.files {program, record, args}  -> {"files": [name, ...]}
+//     (the record and the files' contents as texts of one character a byte)
 //     the files whose contents the explanation needs
 //   explain.run {program, record, args, status, files: {name: text or null}}
 //     -> null when the run read nothing, else the explanation's JSON (as
@@ -23,15 +24,31 @@ using nlohmann::json;
 using study::Explained;
 using study::Table;
 
+// The page sends the bytes of a file as a text of one character each, code
+// points 0 to 255, which reach here as UTF-8.
+std::string bytes_of(const std::string& text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i++) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80 || i + 1 == text.size()) {
+      bytes += static_cast<char>(lead);
+      continue;
+    }
+    bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+  }
+  return bytes;
+}
+
 study::RunFacts facts_of(const json& request) {
   study::RunFacts facts;
   facts.program = request.at("program").get<std::string>();
-  facts.record = request.at("record").get<std::string>();
+  facts.record = bytes_of(request.at("record").get<std::string>());
   facts.args = request.value("args", std::vector<std::string>{});
   facts.status = request.value("status", 0);
   for (const auto& [name, text] : request.value("files", json::object()).items())
     facts.files[name] =
-        text.is_string() ? std::optional<std::string>(text.get<std::string>()) : std::nullopt;
+        text.is_string() ? std::optional<std::string>(bytes_of(text.get<std::string>()))
+                         : std::nullopt;
   return facts;
 }
 
@@ -110,7 +127,7 @@ json run(const json& request) {
 
 }  // namespace
 
-void add_explain_calls(StudyCalls& calls) {
+void add_calls(StudyCalls& calls) {
   calls["explain.files"] = files;
   calls["explain.run"] = run;
 }

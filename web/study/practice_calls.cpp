@@ -41,7 +41,7 @@ json key(const json& request) {
 
 }  // namespace
 
-void add_practice_calls(StudyCalls& calls) {
+void add_calls(StudyCalls& calls) {
   calls["practice.problem"] = problem;
   calls["practice.check"] = check;
   calls["practice.key"] = key;

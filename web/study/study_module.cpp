@@ -1,12 +1,9 @@
-// study_module.cpp: the page's one entry point into the study layer,
+// study_module.cpp: the entry point of a study module for the page,
 //   osdemo_study('{"call": "PART.NAME", ...}') -> JSON text
-// with the answer of that call, {"error": MESSAGE} for bad input, and
-// {"parts": [...]} for the call "parts": the parts this build holds
-// ("explain", "compare", "practice").
+// with the answer of that call, or {"error": MESSAGE} for bad input.
 #include <emscripten/emscripten.h>
 
 #include <exception>
-#include <set>
 #include <string>
 
 #include "calls.h"
@@ -15,15 +12,7 @@ namespace {
 
 StudyCalls all_calls() {
   StudyCalls calls;
-#ifdef OSDEMO_STUDY_EXPLAIN
-  add_explain_calls(calls);
-#endif
-#ifdef OSDEMO_STUDY_COMPARE
-  add_compare_calls(calls);
-#endif
-#ifdef OSDEMO_STUDY_PRACTICE
-  add_practice_calls(calls);
-#endif
+  add_calls(calls);
   return calls;
 }
 
@@ -33,13 +22,8 @@ nlohmann::json answer(const std::string& text) {
   if (!request.is_object() || !request.contains("call") || !request["call"].is_string())
     return {{"error", "a request is an object naming its call"}};
   const std::string name = request["call"];
-  if (name == "parts") {
-    std::set<std::string> parts;
-    for (const auto& [call, _] : calls) parts.insert(call.substr(0, call.find('.')));
-    return {{"parts", parts}};
-  }
   const auto found = calls.find(name);
-  if (found == calls.end()) return {{"error", "this page has no study call " + name}};
+  if (found == calls.end()) return {{"error", "no study call " + name}};
   try {
     return found->second(request);
   } catch (const std::exception& error) {
