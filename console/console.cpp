@@ -12,6 +12,7 @@
 #include <new>
 
 #include "console_internal.h"
+#include "exit_steps.h"
 #include "terminal.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct Console {
   ConsoleHooks hooks;
   Input input{refill};
 
-  Console() { std::atexit(finish_output); }
+  Console() { push_exit_step(finish_output, StepSafety::at_exit_only); }
 
   // At the end: everything printed reaches standard output, and on a terminal
   // the shell's prompt starts on a line of its own.
@@ -82,7 +83,7 @@ void emit(const std::string& bytes) {
     ending = true;
     std::set_new_handler(nullptr);
     if (console_made) flush_output();
-    terminal::restore();
+    run_signal_safe_exit_steps();  // the terminal's mode, a copy's temporary file
     char line[300];
     int length = std::snprintf(line, sizeof line, "%s: %s\n", program_name(), reason);
     if (length >= static_cast<int>(sizeof line)) {
@@ -109,6 +110,7 @@ void emit(const std::string& bytes) {
 
 // Before main, and before anything opens a file.
 [[gnu::constructor(101)]] void start_console() {
+  start_exit_steps();
   terminal::start(program_name());
   std::set_new_handler([] { end_abruptly("out of memory"); });
   std::set_terminate(end_on_uncaught_exception);

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-SystemCalls system_calls = {::read, ::write};
+#include "exit_steps.h"
+#include "system_calls.h"
 
 namespace terminal {
 namespace {
@@ -47,19 +48,11 @@ void handle(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT: the terminal's mode back, then the
-// signal's own ending.
-void end_by_signal(int signal_number) {
-  restore();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);  // delivered when this handler returns
-}
-
 // Ctrl-Z: the terminal's own mode back, then stop. The program stops inside
 // sigprocmask and carries on from there.
 void stop(int) {
   int saved_errno = errno;
-  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  if (in_key_wait) system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &saved_mode);
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
   sigset_t stop_signal;
@@ -68,7 +61,7 @@ void stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
   handle(SIGTSTP, stop);
   // Also when no stop came (an orphaned process group is not stopped).
-  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  if (in_key_wait) system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &key_mode);
   errno = saved_errno;
 }
 
@@ -76,7 +69,7 @@ void stop(int) {
 // way gets its key mode back.
 void resume(int) {
   int saved_errno = errno;
-  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  if (in_key_wait) system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &key_mode);
   errno = saved_errno;
 }
 
@@ -99,8 +92,7 @@ bool keys_ended = false;
 
 void start(const char* program) {
   open_closed_standard_descriptors(program);
-  std::atexit(restore);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(s, end_by_signal);
+  push_exit_step(restore, StepSafety::signal_safe);
   handle(SIGTSTP, stop);
   handle(SIGCONT, resume);
   warn_if_small(program);
@@ -117,14 +109,7 @@ bool output_is_terminal() {
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t done = system_calls.write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return ::write_all(fd, data, size);
 }
 
 std::size_t read_input(char* buffer, std::size_t size) {
@@ -138,19 +123,19 @@ std::size_t read_input(char* buffer, std::size_t size) {
 void restore() {
   if (in_key_wait) {
     in_key_wait = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+    system_calls.set_terminal_mode(STDIN_FILENO, TCSAFLUSH, &saved_mode);
   }
 }
 
 int read_key() {
   if (pending_count == 0) {
-    if (keys_ended || tcgetattr(STDIN_FILENO, &saved_mode) != 0) return -1;
+    if (keys_ended || system_calls.get_terminal_mode(STDIN_FILENO, &saved_mode) != 0) return -1;
     key_mode = saved_mode;
     key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     key_mode.c_cc[VMIN] = 1;
     key_mode.c_cc[VTIME] = 0;
     in_key_wait = 1;  // both modes are ready for the handlers
-    tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+    system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &key_mode);
     ssize_t got;
     do got = system_calls.read(STDIN_FILENO, pending_keys, sizeof pending_keys);
     while (got < 0 && errno == EINTR);

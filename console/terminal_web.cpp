@@ -23,8 +23,6 @@
 #include "terminal.h"
 #include "web_screen.h"
 
-SystemCalls system_calls = {::read, ::write};
-
 // The page's side (web/page.js), reached through Module.page.
 // clang-format off
 EM_JS(void, page_write, (int fd, const char* data, int size), {
@@ -153,14 +151,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
     if (fd == STDOUT_FILENO) web_screen::show();
     return true;
   }
-  while (size > 0) {
-    ssize_t done = system_calls.write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return ::write_all(fd, data, size);
 }
 
 std::size_t read_input(char* buffer, std::size_t size) {

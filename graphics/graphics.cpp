@@ -18,6 +18,7 @@
 #include "console.h"
 #include "console_internal.h"
 #include "drawing.h"
+#include "exit_steps.h"
 #include "graphics_backend.h"
 #include "terminal.h"
 
@@ -59,13 +60,11 @@ Graphics& graphics() {
   return instance;
 }
 
-// Opened without blocking, so a FIFO with no reader is an error, not a hang.
 std::FILE* open_trace(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = open_for_writing(path, O_TRUNC);
   if (fd < 0) return nullptr;
-  fcntl(fd, F_SETFL, 0);
   std::FILE* file = fdopen(fd, "w");
-  if (!file) close(fd);
+  if (!file) system_calls.close(fd);
   return file;
 }
 
@@ -183,8 +182,9 @@ void initgraph(int& driver, int& mode, const char*) {
     if (graphics().backend) graphics().backend->key_wait();
   };
   g.backend->start(hooks);
-  static bool registered = false;
-  if (!registered) registered = std::atexit(leave_graphics_mode) == 0;
+  static bool pushed = false;
+  if (!pushed) push_exit_step(leave_graphics_mode, StepSafety::at_exit_only);
+  pushed = true;
 }
 
 void closegraph() {

@@ -22,13 +22,6 @@ void append_bytes(png_structp png, png_bytep data, png_size_t size) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
 }
 
-// Opened without blocking, so a FIFO with no reader is an error, not a hang.
-int open_for_writing(const std::string& path, int flags) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
-  if (fd >= 0) fcntl(fd, F_SETFL, 0);
-  return fd;
-}
-
 class PngBackend : public ScreenBackend {
  public:
   PngBackend(const Canvas& canvas, std::string path) : canvas_(canvas), path_(std::move(path)) {}
@@ -70,10 +63,10 @@ class PngBackend : public ScreenBackend {
     if (saved_ && unchanged()) return;
     std::string bytes = encode_png(canvas_);
     std::string error = "the image could not be encoded";
-    int fd = bytes.empty() ? -1 : open_for_writing(path_, O_TRUNC);
+    int fd = bytes.empty() ? -1 : open_for_writing(path_.c_str(), O_TRUNC);
     bool written = fd >= 0 && terminal::write_all(fd, bytes.data(), bytes.size());
     if (!bytes.empty() && !written) error = std::strerror(errno);
-    if (fd >= 0 && close(fd) != 0 && written) {
+    if (fd >= 0 && system_calls.close(fd) != 0 && written) {
       written = false;
       error = std::strerror(errno);
     }
@@ -135,9 +128,9 @@ std::string encode_png(const Canvas& canvas, PngPacking packing) {
 
 std::unique_ptr<ScreenBackend> make_png_backend(const Canvas& canvas, const std::string& path) {
   // A path that cannot be created is reported before the dialogue starts.
-  int fd = open_for_writing(path, 0);
+  int fd = open_for_writing(path.c_str(), 0);
   if (fd < 0)
     bad_input("cannot write the screen to %s: %s", quote_answer(path), std::strerror(errno));
-  close(fd);
+  system_calls.close(fd);
   return std::make_unique<PngBackend>(canvas, path);
 }
