@@ -22,7 +22,6 @@ struct Console {
   std::string pending;              // output not written yet
   bool at_line_start = true;        // the output so far ends at the start of a line
   bool window_showed_text = false;  // the model followed a window, not the terminal
-  ConsoleHooks hooks;
   Input input{refill};
 
   Console() { push_exit_step(finish_output, StepSafety::at_exit_only); }
@@ -31,7 +30,7 @@ struct Console {
   // the shell's prompt starts on a line of its own.
   static void finish_output();
 
-  // More typed answers. A terminal echoes them itself; the model follows the echo.
+  // More typed answers, from the screen in use.
   static std::string refill();
 };
 
@@ -52,26 +51,13 @@ void Console::finish_output() {
 
 std::string Console::refill() {
   flush_output();
-  Console& c = console();
-  if (c.hooks.read_answers) return c.hooks.read_answers();
-  char buffer[65536];
-  std::string bytes(buffer, terminal::read_input(buffer, sizeof buffer));
-  if (terminal::input_is_terminal() && terminal::output_is_terminal()) c.screen.put(bytes);
-  return bytes;
+  return current_screen().read_answers();
 }
 
-// Bytes for standard output that do not move the model (it has moved already).
+// Bytes for the screen that do not move the model (it has moved already).
 void emit(const std::string& bytes) {
-  Console& c = console();
   if (bytes.empty()) return;
-  if (c.hooks.show_text) c.hooks.show_text(bytes);
-  if (c.hooks.text_replaces_output) {
-    c.window_showed_text = true;
-    return;
-  }
-  c.pending += bytes;
-  c.at_line_start = bytes.back() == '\n';
-  if (c.pending.size() >= 65536) flush_output();
+  if (!current_screen().show_text(bytes)) console().window_showed_text = true;
 }
 
 // The last words of a program that cannot go on (no memory left, an exception
@@ -118,9 +104,13 @@ void emit(const std::string& bytes) {
 
 }  // namespace
 
-ConsoleHooks& console_hooks() {
-  return console().hooks;
+void write_output(const std::string& bytes) {
+  Console& c = console();
+  c.pending += bytes;
+  c.at_line_start = bytes.back() == '\n';
+  if (c.pending.size() >= 65536) flush_output();
 }
+
 ScreenModel& console_screen() {
   return console().screen;
 }
@@ -176,13 +166,10 @@ void gotoxy(int x, int y) {
 }
 
 int getch() {
-  Console& c = console();
   flush_output();
-  if (c.hooks.before_key) c.hooks.before_key();
-  if (c.hooks.read_key) return c.hooks.read_key();
-  if (terminal::input_is_terminal()) return terminal::read_key();
-  c.input.skip_answer_line_end();
-  return c.input.take();
+  Screen& screen = current_screen();
+  screen.wait_for_key();
+  return screen.read_key();
 }
 
 // Longer than any answer may be: bad input before another byte is read.
@@ -246,9 +233,10 @@ void read_word(char* word, int capacity, const char* what) {
 void bad_input(const std::string& message) {
   Console& c = console();
   flush_output();
-  if (c.hooks.before_error) c.hooks.before_error();
+  current_screen().before_error();
   std::string line = std::string(program_name()) + ": " + message + "\n";
   terminal::write_all(STDERR_FILENO, line.data(), line.size());
-  if (isatty(STDERR_FILENO)) c.screen.put(line);  // the line shows on the screen too
+  if (system_calls.is_terminal(STDERR_FILENO))
+    c.screen.put(line);  // the line shows on the screen too
   std::exit(1);
 }

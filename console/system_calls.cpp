@@ -16,9 +16,9 @@ int open_file(const char* path, int flags, mode_t mode) {
 }  // namespace
 
 // Both are set before any code runs, the start-up code that runs before main included.
-extern constexpr SystemCalls real_system_calls = {
-    ::read, ::write, open_file, ::close, ::rename, ::mkostemp, ::unlink, ::fstat, ::tcgetattr,
-    ::tcsetattr};
+extern constexpr SystemCalls real_system_calls = {::read,      ::write,     open_file, ::close,
+                                                  ::rename,    ::mkostemp,  ::unlink,  ::fstat,
+                                                  ::tcgetattr, ::tcsetattr, ::isatty};
 constinit SystemCalls system_calls = real_system_calls;
 
 bool write_all(int fd, const char* data, std::size_t size) {

@@ -1,8 +1,8 @@
 // system_calls.h: the one seam between the layer and the system. Every read,
-// write, open, close, rename, temporary file, unlink, fstat and terminal
-// setting of the console, the text files and the graphics screen goes
-// through system_calls, so a unit test can make any of them fail, or capture
-// what is written.
+// write, open, close, rename, temporary file, unlink, fstat, terminal setting
+// and terminal test of the console, the text files and the graphics screen
+// goes through system_calls, so a unit test can make any of them fail, or
+// capture what is written (tests/support/output_capture.h).
 #pragma once
 
 #include <sys/stat.h>
@@ -20,8 +20,9 @@ struct SystemCalls {
   int (*make_temporary)(char* pattern, int flags);  // as mkostemp
   int (*unlink)(const char* path);
   int (*fstat)(int fd, struct stat* status);
-  int (*get_terminal_mode)(int fd, termios* mode);  // as tcgetattr
+  int (*get_terminal_mode)(int fd, termios* mode);                  // as tcgetattr
   int (*set_terminal_mode)(int fd, int when, const termios* mode);  // as tcsetattr
+  int (*is_terminal)(int fd);                                       // as isatty
 };
 extern SystemCalls system_calls;
 

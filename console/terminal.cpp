@@ -76,7 +76,8 @@ void resume(int) {
 // The screens need 80 columns and 25 rows; a smaller terminal is told once.
 void warn_if_small(const char* program) {
   winsize size;
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (!system_calls.is_terminal(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+    return;
   if (size.ws_col == 0 || size.ws_row == 0) return;  // the size is not known
   if (size.ws_col >= 80 && size.ws_row >= 25) return;
   say(program, "the terminal has " + std::to_string(size.ws_col) + " columns and " +
@@ -99,12 +100,12 @@ void start(const char* program) {
 }
 
 bool input_is_terminal() {
-  static const bool is = isatty(STDIN_FILENO);
+  static const bool is = system_calls.is_terminal(STDIN_FILENO);
   return is;
 }
 
 bool output_is_terminal() {
-  static const bool is = isatty(STDOUT_FILENO);
+  static const bool is = system_calls.is_terminal(STDOUT_FILENO);
   return is;
 }
 
@@ -119,6 +120,12 @@ std::size_t read_input(char* buffer, std::size_t size) {
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 }
+
+std::size_t read_input_unshown(char* buffer, std::size_t size) {
+  return read_input(buffer, size);
+}
+
+void show_page() {}
 
 void restore() {
   if (in_key_wait) {

@@ -40,6 +40,14 @@ bool write_all(int fd, const char* data, std::size_t size);
 // Reads up to "size" bytes from standard input; 0 at its end.
 std::size_t read_input(char* buffer, std::size_t size);
 
+// The web build: a pasted answer read without showing it on the page (a key
+// fetched ahead at a key wait). Elsewhere the same as read_input.
+std::size_t read_input_unshown(char* buffer, std::size_t size);
+
+// The web build: the page is sent the text screen, and the current screen's
+// own picture with it (Screen::page_shown). Elsewhere nothing.
+void show_page();
+
 // One key from the terminal, unechoed; -1 when the terminal has gone (and
 // from then on, without reading again).
 int read_key();

@@ -21,7 +21,6 @@
 
 #include "console_internal.h"
 #include "terminal.h"
-#include "web_screen.h"
 
 // The page's side (web/page.js), reached through Module.page.
 // clang-format off
@@ -46,30 +45,6 @@ EM_ASYNC_JS(int, page_next_key, (int waiting_for), {
 });
 // clang-format on
 
-namespace web_screen {
-namespace {
-void (*graphics_presenter)() = nullptr;
-bool pasted_lines_shown = true;
-}  // namespace
-
-void show_pasted_lines(bool shown) {
-  pasted_lines_shown = shown;
-}
-
-void set_graphics_presenter(void (*present)()) {
-  graphics_presenter = present;
-}
-
-void show() {
-  const ScreenModel& screen = console_screen();
-  std::string rows;
-  for (int y = 1; y <= screen.rows(); y++) rows += screen.row_text(y) + "\n";
-  page_screen(rows.data(), static_cast<int>(rows.size()), screen.column(), screen.row());
-  if (graphics_presenter) graphics_presenter();
-}
-
-}  // namespace web_screen
-
 namespace terminal {
 namespace {
 
@@ -84,7 +59,7 @@ std::size_t typed_line(char* buffer, std::size_t size) {
   const ScreenModel before = screen;
   std::string line;
   for (;;) {
-    web_screen::show();
+    show_page();
     int key = page_next_key(0);
     if (key == enter) {
       line += '\n';
@@ -112,15 +87,16 @@ std::size_t typed_line(char* buffer, std::size_t size) {
   return line.size();
 }
 
-// One line of the pasted answers, shown after its prompt as if typed.
-std::size_t pasted_line(char* buffer, std::size_t size) {
-  web_screen::show();
+// One line of the pasted answers, shown after its prompt as if typed when
+// "shown".
+std::size_t pasted_line(char* buffer, std::size_t size, bool shown) {
+  show_page();
   int count = page_pasted_line(buffer, static_cast<int>(size));
   if (count == 0) input_ended = true;
   std::string line(buffer, static_cast<std::size_t>(count));
-  if (web_screen::pasted_lines_shown) console_screen().put(line);
+  if (shown) console_screen().put(line);
   page_answer(line.data(), count);
-  web_screen::show();
+  show_page();
   return static_cast<std::size_t>(count);
 }
 
@@ -148,7 +124,7 @@ bool output_is_terminal() {
 bool write_all(int fd, const char* data, std::size_t size) {
   if (fd == STDOUT_FILENO || fd == STDERR_FILENO) {
     page_write(fd, data, static_cast<int>(size));
-    if (fd == STDOUT_FILENO) web_screen::show();
+    if (fd == STDOUT_FILENO) show_page();
     return true;
   }
   return ::write_all(fd, data, size);
@@ -156,11 +132,24 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 std::size_t read_input(char* buffer, std::size_t size) {
   if (input_ended || size == 0) return 0;
-  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size);
+  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size, true);
+}
+
+std::size_t read_input_unshown(char* buffer, std::size_t size) {
+  if (input_ended || size == 0) return 0;
+  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size, false);
+}
+
+void show_page() {
+  const ScreenModel& screen = console_screen();
+  std::string rows;
+  for (int y = 1; y <= screen.rows(); y++) rows += screen.row_text(y) + "\n";
+  page_screen(rows.data(), static_cast<int>(rows.size()), screen.column(), screen.row());
+  current_screen().page_shown();
 }
 
 int read_key() {
-  web_screen::show();
+  show_page();
   return page_next_key(1);
 }
 

@@ -26,27 +26,21 @@ class PngBackend : public ScreenBackend {
  public:
   PngBackend(const Canvas& canvas, std::string path) : canvas_(canvas), path_(std::move(path)) {}
 
-  void start(ConsoleHooks& hooks) override {
-    if (terminal::input_is_terminal()) return;  // the terminal echoes what is typed
-    hooks.read_answers = [this] {
-      PipedLines& lines = piped_lines();
-      while (!lines.line_ready()) lines.read_more();
-      std::string line = lines.take_line();
-      // Drawn as if typed (standard output stays unechoed); a key is not.
-      if (!reading_key_) console_screen().put(line);
-      return line;
-    };
+  // Piped answers are handed out a line at a time, each drawn after its
+  // prompt as if typed (standard output stays unechoed); a key is not drawn.
+  // The terminal echoes what is typed on it.
+  std::string read_answers() override {
+    if (terminal::input_is_terminal()) return text_screen().read_answers();
+    PipedLines& lines = piped_lines();
+    while (!lines.line_ready()) lines.read_more();
+    std::string line = lines.take_line();
+    if (!fetching_key_) console_screen().put(line);
+    return line;
   }
 
-  // The screen is saved before the key is read, so whoever sends the key
-  // finds the file written. A piped key is then fetched here, undrawn.
-  void key_wait() override {
+  void wait_for_key() override {
     save();
-    if (terminal::input_is_terminal()) return;
-    reading_key_ = true;
-    console_input().skip_answer_line_end();
-    console_input().peek();
-    reading_key_ = false;
+    fetch_piped_key(fetching_key_);
   }
 
   void finish() override { save(); }
@@ -84,7 +78,7 @@ class PngBackend : public ScreenBackend {
 
   const Canvas& canvas_;
   std::string path_;
-  bool reading_key_ = false;
+  bool fetching_key_ = false;
   bool saved_ = false;  // and then what was saved:
   std::array<std::uint8_t, Canvas::width * Canvas::height> saved_pixels_{};
   std::array<Rgb, 16> saved_palette_{};

@@ -428,7 +428,8 @@ TextTally text_tally(TextFile* file) {
 
 bool same_file(const TextFile* file, const char* name) {
   struct stat source, other;
-  return system_calls.fstat(file->fd, &source) == 0 && stat(name, &other) == 0 && same_inode(source, other);
+  return system_calls.fstat(file->fd, &source) == 0 && stat(name, &other) == 0 &&
+         same_inode(source, other);
 }
 
 void file_failed() {
