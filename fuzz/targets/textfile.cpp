@@ -36,7 +36,7 @@ std::size_t pick(std::size_t lo, std::size_t hi) {
 }
 
 ssize_t cut_read(int fd, void* buffer, std::size_t size) {
-  if (fd != file_fd) return real.read(fd, buffer, size);
+  if (fd != file_fd) return real_system_calls.read(fd, buffer, size);
   // Once the choices run out, every read is a plain one.
   switch (choices->ConsumeIntegralInRange(0, 15)) {
     case 14:
@@ -56,7 +56,7 @@ ssize_t cut_read(int fd, void* buffer, std::size_t size) {
 }
 
 ssize_t cut_write(int fd, const void* buffer, std::size_t size) {
-  if (fd != file_fd) return real.write(fd, buffer, size);
+  if (fd != file_fd) return real_system_calls.write(fd, buffer, size);
   switch (choices->ConsumeIntegralInRange(0, 15)) {
     case 14:
       errno = EINTR;

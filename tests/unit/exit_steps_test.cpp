@@ -6,6 +6,8 @@
 #include <csignal>
 #include <string>
 
+#include "system_calls.h"
+
 namespace {
 
 // What the steps did, in order; each step writes one letter.
@@ -21,10 +23,10 @@ void step_c() {
 }
 // A signal-safe step that shows it ran: the letter goes to standard error.
 void step_written() {
-  write(STDERR_FILENO, "s", 1);
+  write_all(STDERR_FILENO, "s", 1);
 }
 void step_unsafe_written() {
-  write(STDERR_FILENO, "u", 1);
+  write_all(STDERR_FILENO, "u", 1);
 }
 
 TEST(ExitSteps, RunLastInFirstOutEachOnce) {
