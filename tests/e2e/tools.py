@@ -27,10 +27,27 @@ def sanitized(name):
     return b"__asan_init" in Path(program(name)).read_bytes()
 
 
-def grade(suite_dir, *command, options=(), env=None, timeout=120):
+def reachable(program):
+    """Lets the sandbox's user (nobody, when root grades) reach and run a
+    program in a private temporary directory: search rights on the
+    directories above it, read and run rights on it."""
+    path = Path(program).resolve()
+    path.chmod(path.stat().st_mode | 0o005)
+    for directory in path.parents:
+        if directory == Path("/tmp") or directory == Path("/"):
+            break
+        directory.chmod(directory.stat().st_mode | 0o001)
+    return program
+
+
+def grade(suite_dir, *command, options=(), env=None, timeout=120, sandbox=True):
+    """Grades in the sandbox, or with --no-sandbox a program that must reach
+    what the sandbox hides (osdemo's own programs, files outside its case)."""
     memory = ["--memory", "0"] if sanitized("inorder") else []
-    return tool("osdemo-grade", suite_dir, *memory, *options, "--", *command, env=env,
-                timeout=timeout)
+    if sandbox:
+        reachable(command[0])
+    return tool("osdemo-grade", suite_dir, *memory, *options,
+                *([] if sandbox else ["--no-sandbox"]), "--", *command, env=env, timeout=timeout)
 
 
 def verdicts(stdout):
