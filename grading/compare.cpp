@@ -162,8 +162,11 @@ std::string shown(char mark, const Line& line) {
   return text;
 }
 
-// The unified diff: two lines of context, at most 40 lines in all.
-std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whitespace mode) {
+// The unified diff: two lines of context, at most 40 lines in all. The
+// lines beyond the windows ("a_beyond", "b_beyond") count as removed and
+// added in the last hunk.
+std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whitespace mode,
+                    int a_beyond, int b_beyond) {
   const auto script = edits(a, b, mode);
   const int context = 2, room = 40;
   std::string text = "--- expected\n+++ got\n";
@@ -209,6 +212,10 @@ std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whit
     }
     const int a_first = ai < a.size() ? a[ai].number : (a.empty() ? 0 : a.back().number + 1);
     const int b_first = bi < b.size() ? b[bi].number : (b.empty() ? 0 : b.back().number + 1);
+    if (end == script.size()) {
+      a_count += a_beyond, b_count += b_beyond;
+      hidden += a_beyond + b_beyond;
+    }
     char header[80];
     std::snprintf(header, sizeof header, "@@ -%d,%d +%d,%d @@\n", a_first, a_count, b_first,
                   b_count);
@@ -219,19 +226,30 @@ std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whit
   return text;
 }
 
-// At most this many lines of each side go into the diff.
-constexpr std::size_t window_lines = 2000;
+// At most this many lines of each side go into the diff: more than the
+// diff takes line by line, so beyond them all counts as changed.
+constexpr std::size_t window_lines = 20001;
 
-std::vector<Line> window(Lines& lines, bool& cut) {
+std::vector<Line> window(Lines& lines) {
   std::vector<Line> taken;
-  while (auto line = lines.next()) {
-    if (taken.size() == window_lines) {
-      cut = true;
+  while (taken.size() < window_lines)
+    if (auto line = lines.next())
+      taken.push_back(*line);
+    else
       break;
-    }
-    taken.push_back(*line);
-  }
   return taken;
+}
+
+// The lines beyond both windows: none when they are the same, else counted.
+void beyond(Lines a, Lines b, Whitespace mode, int& a_beyond, int& b_beyond) {
+  Lines x = a, y = b;
+  for (;;) {
+    const auto p = x.next(), q = y.next();
+    if (!p && !q) return;
+    if (!p || !q || !same(*p, *q, mode)) break;
+  }
+  while (a.next()) a_beyond++;
+  while (b.next()) b_beyond++;
 }
 
 // The report, from the window that starts two lines before the first
@@ -239,13 +257,11 @@ std::vector<Line> window(Lines& lines, bool& cut) {
 std::string report(const std::string& what, std::string_view expected, std::string_view got,
                    Whitespace mode, int expected_first, int got_first, const std::string& where) {
   Lines a_lines(expected, mode, expected_first), b_lines(got, mode, got_first);
-  bool cut = false;
-  const auto a = window(a_lines, cut), b = window(b_lines, cut);
-  std::string text = what + " differs: first difference at " + where + "\n" + unified(a, b, mode);
-  if (cut)
-    text +=
-        "... the diff shows only the first " + std::to_string(window_lines) + " lines from there\n";
-  return text;
+  const auto a = window(a_lines), b = window(b_lines);
+  int a_beyond = 0, b_beyond = 0;
+  beyond(a_lines, b_lines, mode, a_beyond, b_beyond);
+  return what + " differs: first difference at " + where + "\n" +
+         unified(a, b, mode, a_beyond, b_beyond);
 }
 
 std::string line_and_column(std::size_t line, std::size_t column) {
