@@ -12,7 +12,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import PROGRAMS, grade, make_suite, reachable, sanitized, tool, verdicts
+from tools import PROGRAMS, grade, make_suite, reachable, sanitized, shared_directory, tool, verdicts
 
 PYTHON = "/usr/bin/python3"
 
@@ -364,8 +364,7 @@ print("kept in")
 
 def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
     directory, _ = suites["inorder"]
-    fake = tmp_path / "bin"
-    fake.mkdir()
+    fake = shared_directory()
     env = dict(os.environ, PATH=str(fake))
     for option in ([], ["--sandbox"]):
         done = tool("osdemo-grade", directory, *option, "--", program("inorder"), env=env)
@@ -374,7 +373,6 @@ def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
                                b"which is not installed; --no-sandbox grades without it\n")
     (fake / "bwrap").write_text("#!/bin/sh\necho 'bwrap: No permissions to create new namespace' >&2\nexit 1\n")
     (fake / "bwrap").chmod(0o755)
-    reachable(fake / "bwrap")
     done = tool("osdemo-grade", directory, "--", program("inorder"), env=env)
     assert done.returncode == 2
     assert done.stderr == (b"osdemo-grade: bwrap cannot make a sandbox here: "
