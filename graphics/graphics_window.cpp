@@ -47,7 +47,12 @@ class WindowBackend : public ScreenBackend {
   WindowBackend(const Canvas& canvas, SDL_Window* window, int scale)
       : canvas_(canvas), window_(window), scale_(scale) {}
 
-  void start() override { present(); }
+  void start() override {
+    tell_user(std::string("the dialogue goes on in the window \"") + program_name() + "\"" +
+              (terminal::input_is_terminal() ? "; answers and keys are typed there"
+                                             : "; keys are pressed there"));
+    present();
+  }
 
   // The window alone shows the dialogue; answers are typed in it, or piped
   // and drawn there, and keys are pressed in it.
