@@ -58,8 +58,6 @@ sigset_t exit_signals() {
 }
 
 void start_exit_steps() {
-  static bool registered = false;
-  if (!registered) registered = std::atexit(run_exit_steps) == 0;
   struct sigaction ours = {};
   ours.sa_handler = end_by_signal;
   ours.sa_mask = exit_signals();
@@ -81,6 +79,9 @@ int push_exit_step(ExitStep step, StepSafety safety) {
   steps[place] = {step, safety, true};
   step_count = place + 1;
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  // Registered again with each step: at exit the steps run before anything
+  // made before the step is destroyed, whatever the step still needs.
+  std::atexit(run_exit_steps);
   return place;
 }
 

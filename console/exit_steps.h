@@ -15,8 +15,8 @@ enum class StepSafety {
 };
 using ExitStep = void (*)();
 
-// Run before anything else: the handlers installed, the steps made to run
-// at exit. Run again, it installs the handlers again where they were replaced.
+// Run before anything else: the handlers installed. Run again, it installs
+// them again where they were replaced.
 void start_exit_steps();
 
 // Puts a step on top of the list and returns its place, for drop_exit_step.
