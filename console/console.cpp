@@ -12,6 +12,7 @@
 #include <new>
 
 #include "console_internal.h"
+#include "scan_record.h"
 #include "terminal.h"
 
 namespace {
@@ -195,6 +196,7 @@ short read_number(const char* what) {
   short value = 0;
   switch (scan_number(input, value)) {
     case Scan::ok:
+      record_scanned("number " + std::to_string(value));
       input.answer_read();
       return value;
     case Scan::not_a_number:
@@ -214,9 +216,11 @@ bool scan_number(short& target, const char* what) {
   std::string answer = input.next_word();
   switch (scan_number(input, target)) {
     case Scan::ok:
+      record_scanned("number " + std::to_string(target));
       input.answer_read();
       return true;
     case Scan::not_a_number:
+      record_scanned("unread");
       return false;
     case Scan::out_of_range:
       bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
@@ -238,11 +242,13 @@ void read_word(char* word, int capacity, const char* what) {
     bad_input("%s holds at most %d characters (got \"%s\")", what, capacity - 1,
               quote_answer(answer));
   std::memcpy(word, answer.c_str(), answer.size() + 1);
+  record_scanned("word " + answer);
   input.answer_read();
 }
 
 void bad_input(const std::string& message) {
   Console& c = console();
+  record_scanned("stop " + message);
   flush_output();
   if (c.hooks.before_error) c.hooks.before_error();
   std::string line = std::string(program_name()) + ": " + message + "\n";
