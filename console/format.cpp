@@ -34,7 +34,8 @@ std::string format_text(const char* format, const FormatArg* args, std::size_t c
         field = std::to_string(take(args, count, next, FormatArg::integer, 'd').number);
         break;
       case 'c':
-        field = std::string(1, static_cast<char>(take(args, count, next, FormatArg::integer, 'c').number));
+        field = std::string(
+            1, static_cast<char>(take(args, count, next, FormatArg::integer, 'c').number));
         break;
       case 's':
         field = take(args, count, next, FormatArg::text, 's').chars;

@@ -41,8 +41,10 @@ void ScreenModel::put(char c) {
       if (listener_) listener_->cell_written(column_, row_, c);
       // As on a terminal, the wrap waits for the next character, so a full
       // line followed by a line feed leaves no empty row.
-      if (column_ + 1 == columns_) wrap_pending_ = true;
-      else ++column_;
+      if (column_ + 1 == columns_)
+        wrap_pending_ = true;
+      else
+        ++column_;
   }
 }
 

@@ -23,10 +23,10 @@ class ScreenModel {
  public:
   explicit ScreenModel(int columns = 80, int rows = 25);
 
-  void put(char c);                // write one character at the cursor and move on
+  void put(char c);  // write one character at the cursor and move on
   void put(const std::string& text);
-  bool move_to(int x, int y);      // 1-based; false (and no move) when off the screen
-  void clear();                    // empty screen, cursor home
+  bool move_to(int x, int y);  // 1-based; false (and no move) when off the screen
+  void clear();                // empty screen, cursor home
 
   int column() const { return column_ + 1; }  // 1-based, as gotoxy counts
   int row() const { return row_ + 1; }

@@ -5,7 +5,9 @@
 
 namespace terminal {
 
-std::string clear_sequence() { return "\x1b[H\x1b[2J"; }
+std::string clear_sequence() {
+  return "\x1b[H\x1b[2J";
+}
 
 std::string move_sequence(int x, int y) {
   return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";

@@ -18,4 +18,16 @@ struct Segment {
 
 using Timeline = std::vector<Segment>;
 
+// One process's figures in a schedule's table: arrival 0 where a scheduler
+// has no arrival times; waiting = turnaround - burst, turnaround = finish -
+// arrival, unless a scheduler's own rule says otherwise.
+struct ProcessFigures {
+  std::string name;
+  long long arrival = 0;
+  long long burst = 0;
+  long long finish = 0;
+  long long turnaround = 0;
+  long long waiting = 0;
+};
+
 }  // namespace study

@@ -13,9 +13,10 @@ TEST(Terminal, KeyLengthTakesOneKey) {
   struct Case {
     std::string bytes;
     std::size_t length;
-  } cases[] = {{"a", 1},          {"ab", 1},        {"\x1b", 1},     {"\x1b[A", 3},
-               {"\x1b[Ax", 3},    {"\x1b[15~", 5},  {"\x1bOP", 3},   {"\xc3\xa9z", 2},
-               {"\xe2\x82\xac", 3}, {"\x1b[1", 3},  {"\n", 1},       {"\r\n", 1}};
+  } cases[] = {{"a", 1},      {"ab", 1},        {"\x1b", 1},
+               {"\x1b[A", 3}, {"\x1b[Ax", 3},   {"\x1b[15~", 5},
+               {"\x1bOP", 3}, {"\xc3\xa9z", 2}, {"\xe2\x82\xac", 3},
+               {"\x1b[1", 3}, {"\n", 1},        {"\r\n", 1}};
   for (const auto& c : cases) {
     auto bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
     EXPECT_EQ(terminal::key_length(bytes, c.bytes.size()), c.length) << c.bytes;

@@ -1,0 +1,129 @@
+// paging_engines.h: one engine per page-replacement policy, each a loop over
+// the references that reports every step to a recorder (NoSteps for speed).
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "paging.h"
+#include "paging_slots.h"
+#include "seeded.h"
+
+namespace study {
+
+// The load-or-hit skeleton every engine shares: `touch` runs on a hit,
+// `choose` picks the victim's frame when the frames are full, `loaded` runs
+// after a page is loaded, `why` explains the victim of `choose`.
+template <typename Record, typename Touch, typename Choose, typename Loaded, typename Why>
+long long replace_loop(const References& refs, Slots& slots, Record& record, Touch touch,
+                       Choose choose, Loaded loaded, Why why) {
+  long long faults = 0;
+  const std::uint32_t* ids = refs.ids.data();
+  const size_t count = refs.ids.size();
+  for (size_t at = 0; at < count; ++at) {
+    const std::uint32_t page = ids[at];
+    const int held = slots.frame_of(page);
+    if (held >= 0) {
+      touch(held, at);
+      record.step(page, slots, false, -1, [] { return std::string(); });
+      continue;
+    }
+    ++faults;
+    if (!slots.full()) {
+      loaded(slots.fill(page), at);
+      record.step(page, slots, true, -1, [] { return std::string(); });
+      continue;
+    }
+    const int frame = choose(at);
+    const std::string reason_before = Record::keeps_steps ? why(frame) : std::string();
+    const std::int32_t victim = slots.replace(frame, page);
+    loaded(frame, at);
+    record.step(page, slots, true, victim, [&] { return reason_before; });
+  }
+  return faults;
+}
+
+template <typename Record>
+long long fifo_engine(const References& refs, int frames, Record& record) {
+  Slots slots(frames, refs.pages.size());
+  int hand = 0;
+  auto choose = [&](size_t) {
+    const int frame = hand;
+    hand = hand + 1 == frames ? 0 : hand + 1;
+    return frame;
+  };
+  return replace_loop(
+      refs, slots, record, [](int, size_t) {}, choose, [](int, size_t) {},
+      [](int) { return std::string("it was loaded earliest"); });
+}
+
+template <typename Record>
+long long lru_engine(const References& refs, int frames, Record& record) {
+  Slots slots(frames, refs.pages.size());
+  std::vector<long long> used(frames);  // only for the reason given
+  // A list of the frames from the most to the least recently used.
+  std::vector<int> newer(frames, -1), older(frames, -1);
+  int newest = -1, oldest = -1;
+  auto unlink = [&](int f) {
+    (newer[f] >= 0 ? older[newer[f]] : newest) = older[f];
+    (older[f] >= 0 ? newer[older[f]] : oldest) = newer[f];
+  };
+  auto to_front = [&](int f, size_t at) {
+    newer[f] = -1;
+    older[f] = newest;
+    (newest >= 0 ? newer[newest] : oldest) = f;
+    newest = f;
+    if constexpr (Record::keeps_steps) used[f] = static_cast<long long>(at);
+  };
+  auto touch = [&](int f, size_t at) {
+    if (f == newest) return;
+    unlink(f);
+    to_front(f, at);
+  };
+  auto choose = [&](size_t) {
+    const int f = oldest;
+    unlink(f);
+    return f;
+  };
+  auto why = [&](int f) {
+    return "it was used least recently (reference " + std::to_string(used[f] + 1) + ")";
+  };
+  return replace_loop(refs, slots, record, touch, choose, to_front, why);
+}
+
+template <typename Record>
+long long clock_engine(const References& refs, int frames, Record& record) {
+  Slots slots(frames, refs.pages.size());
+  std::vector<char> bit(frames, 0);
+  int hand = 0;
+  int cleared = 0;  // only for the reason given
+  auto choose = [&](size_t) {
+    cleared = 0;
+    while (bit[hand]) {
+      bit[hand] = 0;
+      ++cleared;
+      hand = hand + 1 == frames ? 0 : hand + 1;
+    }
+    const int frame = hand;
+    hand = hand + 1 == frames ? 0 : hand + 1;
+    return frame;
+  };
+  auto why = [&](int f) {
+    return "the hand cleared " + std::to_string(cleared) + " bit" + (cleared == 1 ? "" : "s") +
+           " and found frame " + std::to_string(f) + "'s clear";
+  };
+  return replace_loop(
+      refs, slots, record, [&](int f, size_t) { bit[f] = 1; }, choose,
+      [&](int f, size_t) { bit[f] = 1; }, why);
+}
+
+template <typename Record>
+long long random_engine(const References& refs, int frames, std::uint64_t seed, Record& record) {
+  Slots slots(frames, refs.pages.size());
+  Seeded draw(seed);
+  return replace_loop(
+      refs, slots, record, [](int, size_t) {}, [&](size_t) { return int(draw.below(frames)); },
+      [](int, size_t) {}, [](int) { return std::string("it was drawn at random"); });
+}
+
+}  // namespace study

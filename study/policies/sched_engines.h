@@ -1,0 +1,20 @@
+// sched_engines.h: the scheduling engines behind schedule(), one per family
+// of rules.
+#pragma once
+
+#include <vector>
+
+#include "schedule.h"
+
+namespace study {
+
+// fcfs, sjf, srtf, priority and priority-preemptive: the ready job with the
+// smallest key runs; ties go to the earlier arrival, then the earlier line.
+Schedule best_first(SchedPolicy policy, const std::vector<Job>& jobs, long long switch_cost);
+// priority and priority-preemptive with aging.
+Schedule aged_priority(SchedPolicy policy, const std::vector<Job>& jobs,
+                       const SchedOptions& options);
+Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options);
+Schedule feedback_queues(const std::vector<Job>& jobs, const SchedOptions& options);
+
+}  // namespace study

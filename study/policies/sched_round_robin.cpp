@@ -1,0 +1,44 @@
+// sched_round_robin.cpp: round robin with a fixed quantum. A job arriving at
+// the moment a slice ends enters the queue before the job whose slice ended,
+// unless the options put the preempted job first.
+#include <algorithm>
+#include <deque>
+
+#include "cpu_record.h"
+#include "sched_engines.h"
+
+namespace study {
+
+Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options) {
+  CpuRecord cpu(jobs, options.switch_cost);
+  Arrivals arrivals(jobs);
+  std::deque<int> queue;
+  auto enter = [&](int j) { queue.push_back(j); };
+  size_t done = 0;
+  long long now = 0;
+  while (done < jobs.size()) {
+    arrivals.admit(now, enter);
+    if (queue.empty()) {
+      now = arrivals.next_time();
+      continue;
+    }
+    if (cpu.owes_switch(queue.front())) {
+      now = cpu.pay_switch(now);
+      continue;
+    }
+    const int job = queue.front();
+    queue.pop_front();
+    const long long end = now + std::min(options.quantum, cpu.remaining(job));
+    cpu.run(job, now, end);
+    now = end;
+    if (cpu.remaining(job) == 0) {
+      ++done;
+      continue;
+    }
+    arrivals.admit(now, enter, !options.preempted_first);
+    queue.push_back(job);
+  }
+  return cpu.result(SchedPolicy::rr);
+}
+
+}  // namespace study

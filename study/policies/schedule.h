@@ -1,0 +1,74 @@
+// schedule.h: the textbook CPU-scheduling policies on one workload. Each
+// policy is a small engine that records who ran when (a Timeline) and the
+// figures of every job; the rules that decide ties are the ones stated to the
+// student by `osdemo compare sched`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "timeline.h"
+
+namespace study {
+
+// One process of a workload; a lower priority number is the higher priority.
+struct Job {
+  std::string name;
+  long long arrival = 0;
+  long long burst = 1;
+  long long priority = 0;
+};
+
+enum class SchedPolicy { fcfs, sjf, srtf, priority, priority_preemptive, rr, mlfq };
+
+inline constexpr SchedPolicy all_sched_policies[] = {SchedPolicy::fcfs,
+                                                     SchedPolicy::sjf,
+                                                     SchedPolicy::srtf,
+                                                     SchedPolicy::priority,
+                                                     SchedPolicy::priority_preemptive,
+                                                     SchedPolicy::rr,
+                                                     SchedPolicy::mlfq};
+
+std::string_view policy_name(SchedPolicy policy);
+std::optional<SchedPolicy> sched_policy_named(std::string_view name);
+
+struct SchedOptions {
+  long long quantum = 4;
+  // In round robin, whether the job whose slice ended enters the queue before
+  // a job arriving at that moment.
+  bool preempted_first = false;
+  std::vector<long long> mlfq_quanta{2, 4, 8};
+  long long mlfq_boost = 0;   // every job to the top level every so many units; 0: never
+  long long aging = 0;        // priority number down by one per so many units waited; 0: none
+  long long switch_cost = 0;  // idle units at each context switch
+};
+
+struct JobFigures {
+  long long start = 0;  // first run
+  long long finish = 0;
+  long long response = 0;
+  long long turnaround = 0;
+  long long waiting = 0;
+};
+
+struct Schedule {
+  SchedPolicy policy = SchedPolicy::fcfs;
+  Timeline timeline;             // idle stretches (and switches) have no process
+  std::vector<JobFigures> jobs;  // in the workload's order
+  long long context_switches = 0;
+  long long busy = 0;
+  long long last_finish = 0;
+
+  double average_waiting() const;
+  double average_turnaround() const;
+  double average_response() const;
+  double utilisation() const;  // busy time / last finish
+  double throughput() const;   // jobs / last finish
+};
+
+// The schedule of `jobs` (in line order) under one policy.
+Schedule schedule(SchedPolicy policy, const std::vector<Job>& jobs, const SchedOptions& options);
+
+}  // namespace study

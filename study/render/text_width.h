@@ -1,0 +1,21 @@
+// text_width.h: column counting for the terminal renderers, where a name may
+// hold UTF-8 and a block character takes one column.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace study {
+
+// Columns a UTF-8 text takes: one per character (continuation bytes count nothing).
+std::size_t columns_of(const std::string& text);
+// The text, shortened to at most "columns" columns with "~" as its last one.
+std::string shortened(const std::string& text, int columns);
+// The text followed by spaces up to "columns" columns.
+std::string padded(const std::string& text, int columns);
+// The text followed by spaces, right-aligned in "columns" columns.
+std::string right_aligned(const std::string& text, int columns);
+std::string trimmed_right(std::string text);
+std::size_t digits(long long value);  // of std::to_string(value)
+
+}  // namespace study

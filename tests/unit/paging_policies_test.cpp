@@ -1,0 +1,130 @@
+// The page-replacement engines: Belady's string, the recorded steps, and a
+// plain scan-everything reference on small random strings.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "paging.h"
+#include "seeded.h"
+
+namespace {
+
+using study::PagingPolicy;
+
+study::References references_of(const std::vector<long long>& pages) {
+  study::References refs;
+  std::vector<long long> seen;
+  for (long long page : pages) {
+    size_t id = 0;
+    while (id < seen.size() && seen[id] != page) ++id;
+    if (id == seen.size()) seen.push_back(page);
+    refs.ids.push_back(std::uint32_t(id));
+  }
+  refs.pages = seen;
+  return refs;
+}
+
+TEST(PagingPolicies, BeladysStringFaultsMoreUnderFifoWithFourFramesThanThree) {
+  const study::References refs = references_of({1, 2, 3, 4, 1, 2, 5, 1, 2, 3, 4, 5});
+  EXPECT_EQ(study::count_faults(PagingPolicy::fifo, refs, 3, {}), 9);
+  EXPECT_EQ(study::count_faults(PagingPolicy::fifo, refs, 4, {}), 10);
+  EXPECT_EQ(study::count_faults(PagingPolicy::lru, refs, 3, {}), 10);
+  EXPECT_EQ(study::count_faults(PagingPolicy::lru, refs, 4, {}), 8);
+  EXPECT_EQ(study::count_faults(PagingPolicy::opt, refs, 3, {}), 7);
+  EXPECT_EQ(study::count_faults(PagingPolicy::opt, refs, 4, {}), 6);
+}
+
+TEST(PagingPolicies, StepsShowTheFramesTheVictimAndWhy) {
+  const study::References refs = references_of({7, 0, 1, 2, 0, 3});
+  const study::PagingRun run = study::paging_steps(PagingPolicy::opt, refs, 3, {});
+  ASSERT_EQ(run.steps.size(), 6u);
+  EXPECT_EQ(run.faults, 5);
+  const study::PagingStep& replace = run.steps[3];
+  EXPECT_TRUE(replace.fault);
+  EXPECT_EQ(replace.victim, 7);
+  EXPECT_EQ(replace.frames, (std::vector<std::optional<int>>{2, 0, 1}));
+  EXPECT_EQ(replace.why, "it is not used again (loaded earliest)");
+  EXPECT_FALSE(run.steps[4].fault);
+  EXPECT_EQ(run.steps[5].victim, 1);
+  EXPECT_EQ(study::paging_steps(PagingPolicy::clock, refs, 3, {}).steps[3].why,
+            "the hand cleared 3 bits and found frame 0's clear");
+  EXPECT_EQ(study::paging_steps(PagingPolicy::lfu, refs, 3, {}).steps[5].why,
+            "it was used fewest times since loaded (1 time)");
+  const study::PagingRun early = study::paging_steps(PagingPolicy::fifo, refs, 3, {});
+  EXPECT_EQ(early.steps[0].frames,
+            (std::vector<std::optional<int>>{7, std::nullopt, std::nullopt}));
+}
+
+// Every frame scanned for every decision, as on paper.
+long long reference_faults(PagingPolicy policy, const std::vector<int>& refs, int frames,
+                           std::uint64_t seed) {
+  struct Frame {
+    int page;
+    size_t loaded, used, uses;
+    bool bit;
+  };
+  std::vector<Frame> held;
+  study::Seeded draw(seed);
+  size_t hand = 0;
+  long long faults = 0;
+  for (size_t at = 0; at < refs.size(); ++at) {
+    bool hit = false;
+    for (Frame& f : held)
+      if (f.page == refs[at]) f.used = at, ++f.uses, f.bit = true, hit = true;
+    if (hit) continue;
+    ++faults;
+    const Frame loaded{refs[at], at, at, 1, true};
+    if (int(held.size()) < frames) {
+      held.push_back(loaded);
+      continue;
+    }
+    auto next_use = [&](int page) {
+      for (size_t later = at + 1; later < refs.size(); ++later)
+        if (refs[later] == page) return later;
+      return refs.size();
+    };
+    size_t victim = 0;
+    for (size_t f = 1; f < held.size(); ++f) {
+      const Frame &a = held[f], &b = held[victim];
+      const bool better = policy == PagingPolicy::fifo  ? a.loaded < b.loaded
+                          : policy == PagingPolicy::lru ? a.used < b.used
+                          : policy == PagingPolicy::opt
+                              ? next_use(a.page) > next_use(b.page) ||
+                                    (next_use(a.page) == next_use(b.page) && a.loaded < b.loaded)
+                              : a.uses < b.uses || (a.uses == b.uses && a.loaded < b.loaded);
+      if (better) victim = f;
+    }
+    if (policy == PagingPolicy::clock) {
+      while (held[hand].bit) held[hand].bit = false, hand = (hand + 1) % frames;
+      victim = hand;
+      hand = (hand + 1) % frames;
+    }
+    if (policy == PagingPolicy::random) victim = draw.below(frames);
+    held[victim] = loaded;
+  }
+  return faults;
+}
+
+TEST(PagingPolicies, AgreeWithAScanningReferenceOnRandomStrings) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<int> pages(1 + random() % 30);
+    const int distinct = 1 + int(random() % 8);
+    for (int& page : pages) page = int(random() % distinct) * 3;
+    std::vector<long long> wide(pages.begin(), pages.end());
+    const study::References refs = references_of(wide);
+    const int frames = 1 + int(random() % 6);
+    for (PagingPolicy policy : study::all_paging_policies) {
+      study::PagingOptions options;
+      options.seed = round;
+      ASSERT_EQ(study::count_faults(policy, refs, frames, options),
+                reference_faults(policy, pages, frames, options.seed))
+          << study::policy_name(policy) << " round " << round << " frames " << frames;
+      ASSERT_EQ(study::paging_steps(policy, refs, frames, options).faults,
+                reference_faults(policy, pages, frames, options.seed));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The scheduling engines: textbook examples, the tie and switch rules, and a
+// unit-by-unit reference simulation on small random workloads.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "schedule.h"
+
+namespace {
+
+using study::Job;
+using study::SchedOptions;
+using study::SchedPolicy;
+
+// The timeline as "A0-2 B2-4 -4-5" (idle has no name).
+std::string chart(const study::Schedule& s) {
+  std::ostringstream out;
+  for (const study::Segment& seg : s.timeline)
+    out << (&seg == &s.timeline.front() ? "" : " ") << seg.process.value_or("-") << seg.start << '-'
+        << seg.end;
+  return out.str();
+}
+
+TEST(SchedPolicies, ShortestRemainingTimeTextbookExample) {
+  const std::vector<Job> jobs{{"P1", 0, 8, 0}, {"P2", 1, 4, 0}, {"P3", 2, 9, 0}, {"P4", 3, 5, 0}};
+  const study::Schedule s = study::schedule(SchedPolicy::srtf, jobs, {});
+  EXPECT_EQ(chart(s), "P10-1 P21-5 P45-10 P110-17 P317-26");
+  EXPECT_DOUBLE_EQ(s.average_waiting(), 6.5);
+  EXPECT_EQ(s.context_switches, 4);
+  EXPECT_DOUBLE_EQ(s.utilisation(), 1.0);
+}
+
+TEST(SchedPolicies, FeedbackQueuesDemoteAndPreemptKeepingTimeUsed) {
+  const std::vector<Job> jobs{{"A", 0, 7, 0}, {"B", 1, 3, 0}, {"C", 2, 2, 0}, {"D", 7, 1, 0}};
+  const study::Schedule s = study::schedule(SchedPolicy::mlfq, jobs, {});
+  EXPECT_EQ(chart(s), "A0-2 B2-4 C4-6 A6-7 D7-8 B8-9 A9-13");
+  EXPECT_EQ(s.jobs[0].finish, 13);
+  EXPECT_EQ(s.jobs[3].response, 0);
+}
+
+TEST(SchedPolicies, FeedbackBoostMovesEveryJobToTheTop) {
+  SchedOptions options;
+  options.mlfq_quanta = {2, 10};
+  const std::vector<Job> jobs{{"A", 0, 6, 0}, {"B", 0, 6, 0}};
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::mlfq, jobs, options)), "A0-2 B2-4 A4-8 B8-12");
+  // Boosts at 3, 6 and 9 give the running job a fresh top-level quantum.
+  options.mlfq_boost = 3;
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::mlfq, jobs, options)),
+            "A0-2 B2-5 A5-8 B8-11 A11-12");
+}
+
+TEST(SchedPolicies, RoundRobinArrivalAtSliceEndGoesFirstUnlessAskedOtherwise) {
+  const std::vector<Job> jobs{{"A", 0, 5, 0}, {"B", 0, 2, 0}, {"C", 2, 2, 0}};
+  SchedOptions options;
+  options.quantum = 2;
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, jobs, options)), "A0-2 B2-4 C4-6 A6-9");
+  const std::vector<Job> late{{"A", 0, 4, 0}, {"B", 2, 2, 0}};
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, late, options)), "A0-2 B2-4 A4-6");
+  options.preempted_first = true;
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, late, options)), "A0-4 B4-6");
+}
+
+TEST(SchedPolicies, SwitchCostIsIdleAndTheChoiceIsMadeAfterIt) {
+  SchedOptions options;
+  options.switch_cost = 1;
+  const std::vector<Job> jobs{{"A", 0, 2, 0}, {"B", 0, 3, 0}, {"C", 3, 1, 0}};
+  const study::Schedule s = study::schedule(SchedPolicy::sjf, jobs, options);
+  // After A, the switch runs to 3; C (arrived at 3) is then the shortest.
+  EXPECT_EQ(chart(s), "A0-2 -2-3 C3-4 -4-5 B5-8");
+  EXPECT_EQ(s.context_switches, 2);
+  EXPECT_DOUBLE_EQ(s.utilisation(), 6.0 / 8.0);
+}
+
+TEST(SchedPolicies, IdleUntilArrivalIsNoSwitch) {
+  const std::vector<Job> jobs{{"A", 2, 1, 0}, {"B", 5, 1, 0}};
+  const study::Schedule s = study::schedule(SchedPolicy::fcfs, jobs, {});
+  EXPECT_EQ(chart(s), "-0-2 A2-3 -3-5 B5-6");
+  EXPECT_EQ(s.context_switches, 0);
+  EXPECT_DOUBLE_EQ(s.throughput(), 2.0 / 6.0);
+}
+
+TEST(SchedPolicies, AgingLiftsAWaitingJobPastTheRunningOne) {
+  SchedOptions options;
+  options.aging = 2;
+  // B (priority 3) waits from 1; after 4 units waited it is at 1, better than A's 2.
+  const std::vector<Job> jobs{{"A", 0, 10, 2}, {"B", 1, 2, 3}};
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::priority_preemptive, jobs, options)),
+            "A0-5 B5-7 A7-12");
+  options.aging = 0;
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::priority_preemptive, jobs, options)),
+            "A0-10 B10-12");
+}
+
+// A unit-by-unit reference: each unit, the rules choose who runs it.
+struct Reference {
+  const std::vector<Job>& jobs;
+  SchedPolicy policy;
+  long long quantum;
+
+  std::vector<long long> finishes() const {
+    const size_t n = jobs.size();
+    std::vector<long long> left(n), finish(n, -1);
+    for (size_t j = 0; j < n; ++j) left[j] = jobs[j].burst;
+    std::vector<int> queue;  // round robin
+    int current = -1;
+    long long slice = 0;
+    size_t done = 0;
+    for (long long t = 0; done < n; ++t) {
+      for (size_t j = 0; j < n; ++j)
+        if (jobs[j].arrival == t) queue.push_back(int(j));
+      if (policy != SchedPolicy::rr) {
+        current = choose(current, left, t);
+      } else {
+        if (current >= 0 && slice == quantum) queue.push_back(std::exchange(current, -1));
+        if (current < 0 && !queue.empty()) {
+          current = queue.front();
+          queue.erase(queue.begin());
+          slice = 0;
+        }
+      }
+      if (current < 0) continue;
+      ++slice;
+      if (--left[current] == 0) finish[current] = t + 1, ++done, current = -1;
+    }
+    return finish;
+  }
+
+  long long key(int j, const std::vector<long long>& left) const {
+    if (policy == SchedPolicy::sjf) return jobs[j].burst;
+    if (policy == SchedPolicy::srtf) return left[j];
+    if (policy == SchedPolicy::priority || policy == SchedPolicy::priority_preemptive)
+      return jobs[j].priority;
+    return 0;
+  }
+
+  int choose(int current, const std::vector<long long>& left, long long t) const {
+    int best = -1;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      if (jobs[j].arrival > t || left[j] == 0) continue;
+      if (best < 0 || std::tuple(key(int(j), left), jobs[j].arrival, j) <
+                          std::tuple(key(best, left), jobs[best].arrival, size_t(best)))
+        best = int(j);
+    }
+    const bool preemptive =
+        policy == SchedPolicy::srtf || policy == SchedPolicy::priority_preemptive;
+    if (current >= 0 && (!preemptive || key(best, left) >= key(current, left))) return current;
+    return best;
+  }
+};
+
+TEST(SchedPolicies, AgreeWithAUnitByUnitReferenceOnRandomWorkloads) {
+  std::mt19937 random(7);
+  const SchedPolicy policies[] = {SchedPolicy::fcfs,
+                                  SchedPolicy::sjf,
+                                  SchedPolicy::srtf,
+                                  SchedPolicy::priority,
+                                  SchedPolicy::priority_preemptive,
+                                  SchedPolicy::rr};
+  SchedOptions options;
+  options.quantum = 2;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Job> jobs;
+    const int count = 1 + int(random() % 6);
+    for (int j = 0; j < count; ++j)
+      jobs.push_back({std::string(1, char('a' + j)), long(random() % 8), 1 + long(random() % 6),
+                      long(random() % 3)});
+    for (SchedPolicy policy : policies) {
+      const study::Schedule s = study::schedule(policy, jobs, options);
+      const std::vector<long long> expected = Reference{jobs, policy, 2}.finishes();
+      for (int j = 0; j < count; ++j)
+        ASSERT_EQ(s.jobs[j].finish, expected[j])
+            << study::policy_name(policy) << " round " << round << " job " << j;
+    }
+  }
+}
+
+}  // namespace

@@ -1,1 +1,0 @@
-osdemo_unit_test(textfast osdemo::console)

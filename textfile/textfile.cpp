@@ -1,0 +1,480 @@
+// textfile.cpp: text streams over 1 MiB blocks. A block read has its
+// carriage returns dropped, and a block written has its line feeds widened,
+// by the vector loops of textfast.cpp where the processor has them.
+#include "textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "console.h"
+#include "terminal.h"
+#include "textfast.h"
+
+namespace {
+
+// Large blocks: fewer system calls, and each block still fits the processor's caches.
+constexpr std::size_t read_size = 1 << 20;
+constexpr std::size_t write_size = 1 << 20;
+constexpr std::size_t slack = 32;  // room past a block for the last 16-byte store
+constexpr unsigned char ctrl_z = 26;
+// A block at least this large that needs no change is written from where it is.
+constexpr std::size_t straight_size = 65536;
+// Blocks are read to a place on a 64-byte boundary, with room for one byte
+// before it: the system copies much faster to an aligned place.
+constexpr std::size_t align = 64;
+
+unsigned char* read_place(TextFile* file) {
+  auto address = reinterpret_cast<std::uintptr_t>(file->buffer) + align;
+  return reinterpret_cast<unsigned char*>(address - address % align);
+}
+
+void keep_error(TextFile* file, int error) {
+  if (file->error == 0) file->error = error != 0 ? error : EIO;
+  if (file->writing) file->end = file->buffer;  // every later write takes the slow path and fails
+  file->ended = true;
+}
+
+// Writes out the buffered bytes; after a failure they are dropped.
+void flush(TextFile* file) {
+  std::size_t count = static_cast<std::size_t>(file->next - file->buffer);
+  file->next = file->buffer;
+  if (file->error != 0 || count == 0) return;
+  errno = 0;
+  if (!terminal::write_all(file->fd, reinterpret_cast<const char*>(file->buffer), count))
+    keep_error(file, errno);
+}
+
+// Reads up to "most" bytes to "at", up to the first Ctrl-Z; 0 at the end.
+std::size_t read_block(TextFile* file, unsigned char* at, std::size_t most) {
+  if (file->ended) return 0;
+  ssize_t got;
+  do got = system_calls.read(file->fd, at, most);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) keep_error(file, errno);
+  if (got <= 0) {
+    file->ended = true;
+    return 0;
+  }
+  std::size_t count = static_cast<std::size_t>(got);
+  if (auto* stop = static_cast<unsigned char*>(std::memchr(at, ctrl_z, count))) {
+    count = static_cast<std::size_t>(stop - at);
+    file->ended = true;  // nothing after a Ctrl-Z is read
+  }
+  return count;
+}
+
+// Reads the next block and keeps its characters; false at the end.
+bool fill(TextFile* file) {
+  unsigned char* start = read_place(file);
+  file->next = file->end = start;
+  file->carried_return = false;  // dropped like every other carriage return
+  while (!file->ended && !file->writing) {
+    std::size_t count = read_block(file, start, read_size);
+    file->end = textfast::chosen().drop_returns(start, count, start);
+    if (file->next < file->end) return true;
+  }
+  return false;
+}
+
+// Reads the next block as stored; false at the end. A carriage return that
+// ends a block waits in front of the next one, so a CR LF pair stays whole.
+bool fill_stored(TextFile* file) {
+  unsigned char* start = read_place(file);
+  start[-1] = '\r';  // the place of a carried return
+  file->next = file->end = start;
+  while (file->next == file->end && !file->writing && (!file->ended || file->carried_return)) {
+    bool carried = file->carried_return;
+    std::size_t count = read_block(file, start, read_size);
+    file->next = carried ? start - 1 : start;
+    file->end = start + count;
+    file->carried_return = !file->ended && count > 0 && file->end[-1] == '\r';
+    file->end -= file->carried_return;
+  }
+  return file->next < file->end;
+}
+
+// Puts a block through "form" into the buffer, in pieces whose result fits,
+// a piece growing at most "growth" times; false once a write has failed.
+bool put_formed(TextFile* file, std::span<const unsigned char> block, std::size_t growth,
+                unsigned char* (*form)(const unsigned char*, std::size_t, unsigned char*)) {
+  if (!file->writing) return false;
+  std::size_t piece = write_size / 2 / growth;
+  for (std::size_t i = 0; i < block.size(); i += piece) {
+    if (file->next - file->buffer > static_cast<std::ptrdiff_t>(write_size / 2)) flush(file);
+    if (file->error != 0) return false;
+    file->next = form(block.data() + i, std::min(block.size() - i, piece), file->next);
+  }
+  return file->error == 0;
+}
+
+}  // namespace
+
+FileCalls file_calls = {::mkostemp, ::close, ::rename};
+
+namespace {
+
+// Why the last opening or closing failed, as file_failed reports it.
+std::string failure;
+
+void fail(const std::string& reason, int error) {
+  failure = reason;
+  errno = error;
+}
+
+void fail_with_errno(const std::string& name, int error) {
+  fail(quote_answer(name) + ": " + std::strerror(error), error);
+}
+
+TextFile* make_stream(int fd, bool writing, const std::string& name) {
+  TextFile* file = new TextFile;
+  file->fd = fd;
+  file->writing = writing;
+  file->name = name;
+  file->buffer = new unsigned char[(writing ? write_size : align + read_size) + slack]();
+  file->next = file->buffer;
+  file->end = writing ? file->buffer + write_size : file->buffer;
+  return file;
+}
+
+void free_stream(TextFile* file) {
+  delete[] file->buffer;
+  delete file;
+}
+
+// While a temporary copy file exists, its path is here (empty otherwise), and
+// these signals remove it before the program ends by them. A signal ignored
+// when the copy began stays ignored.
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
+constexpr std::size_t signal_count = std::size(cleanup_signals);
+char temporary_path[PATH_MAX];
+struct sigaction previous[signal_count];
+bool replaced[signal_count];
+
+void put_back_handlers() {
+  for (std::size_t i = 0; i < signal_count; i++)
+    if (replaced[i]) {
+      sigaction(cleanup_signals[i], &previous[i], nullptr);
+      replaced[i] = false;
+    }
+}
+
+// Async-signal-safe: removes the file, puts back the handler that was there
+// before and raises the signal again, which that handler gets on return.
+void remove_and_reraise(int signal_number) {
+  int saved_errno = errno;  // for the program, should that handler return
+  if (temporary_path[0] != '\0') unlink(temporary_path);
+  temporary_path[0] = '\0';
+  put_back_handlers();
+  raise(signal_number);
+  errno = saved_errno;
+}
+
+// At exit a temporary file still there is removed as well.
+void remove_leftover() {
+  if (temporary_path[0] != '\0') unlink(temporary_path);
+  temporary_path[0] = '\0';
+}
+
+sigset_t cleanup_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : cleanup_signals) sigaddset(&set, s);
+  return set;
+}
+
+void install_handlers() {
+  static bool registered = false;
+  if (!registered) std::atexit(remove_leftover);
+  registered = true;
+  struct sigaction ours {};
+  ours.sa_handler = remove_and_reraise;
+  ours.sa_mask = cleanup_set();
+  for (std::size_t i = 0; i < signal_count; i++) {
+    sigaction(cleanup_signals[i], nullptr, &previous[i]);
+    replaced[i] = previous[i].sa_handler != SIG_IGN;
+    if (replaced[i]) sigaction(cleanup_signals[i], &ours, nullptr);
+  }
+}
+
+// Creates ".NAME.XXXXXX" (exclusive, mode 0600) beside "target", with the
+// signals held off so the handler never sees half a path; -1 on failure.
+int make_temporary(const std::string& target) {
+  std::size_t slash = target.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1, 200);
+  std::string pattern = directory + "." + base + ".XXXXXX";
+  if (pattern.size() >= sizeof temporary_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  sigset_t held = cleanup_set(), before;
+  sigprocmask(SIG_BLOCK, &held, &before);
+  std::memcpy(temporary_path, pattern.c_str(), pattern.size() + 1);
+  int fd = file_calls.make_temporary(temporary_path, O_CLOEXEC);
+  int error = errno;
+  if (fd < 0) temporary_path[0] = '\0';
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return fd;
+}
+
+// The copy is over: its temporary file is removed (unless it was renamed)
+// and the handlers are put back.
+void forget_temporary(const TextFile* file, bool remove) {
+  if (file->temporary.empty()) return;
+  if (remove) unlink(file->temporary.c_str());
+  temporary_path[0] = '\0';
+  put_back_handlers();
+}
+
+// Gives the temporary file the permission bits of the file it replaces (or
+// those a new file gets) and, where the user may set it, its owner.
+bool take_over_status(int fd, const struct stat* replaced_file) {
+  if (replaced_file == nullptr) {
+    mode_t mask = umask(0);
+    umask(mask);
+    return fchmod(fd, 0666 & ~mask) == 0;
+  }
+  mode_t mode = replaced_file->st_mode & 07777;
+  if (fchown(fd, replaced_file->st_uid, replaced_file->st_gid) != 0 &&
+      fchown(fd, static_cast<uid_t>(-1), replaced_file->st_gid) != 0)
+    mode &= ~static_cast<mode_t>(06000);  // set-id bits never pass to another owner
+  return fchmod(fd, mode) == 0;
+}
+
+bool same_inode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+TextFile* open_text(const char* name, const char* mode) {
+  bool writing = std::strcmp(mode, "w") == 0;
+  if (!writing && std::strcmp(mode, "r") != 0) {
+    fail_with_errno(name, EINVAL);
+    return nullptr;
+  }
+  struct stat status;
+  bool existed = stat(name, &status) == 0;
+  int fd = writing ? open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                   : open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail_with_errno(name, errno);
+    return nullptr;
+  }
+  if (!writing && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    close(fd);
+    fail_with_errno(name, EISDIR);
+    return nullptr;
+  }
+  if (writing) std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+  TextFile* file = make_stream(fd, writing, name);
+  file->created = writing && !existed;
+  return file;
+}
+
+namespace {
+
+// The copy of a regular file goes to a temporary file beside "target", the
+// file it will replace ("replaced_file", null when there is none yet).
+TextFile* open_temporary(const char* name, const std::string& target,
+                         const struct stat* replaced_file) {
+  install_handlers();
+  int fd = make_temporary(target);
+  if (fd < 0) {
+    int error = errno;
+    put_back_handlers();
+    if (replaced_file == nullptr)
+      fail_with_errno(name, error);
+    else
+      fail(
+          quote_answer(name) + ": no temporary file can be made beside it: " + std::strerror(error),
+          error);
+    return nullptr;
+  }
+  TextFile* file = make_stream(fd, true, name);
+  file->temporary = temporary_path;
+  file->target = target;
+  if (!take_over_status(fd, replaced_file)) {
+    int error = errno;
+    close(fd);
+    forget_temporary(file, true);
+    free_stream(file);
+    fail_with_errno(name, error);
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
+TextFile* open_copy(const char* name, const TextFile* source) {
+  std::string same =
+      quote_answer(source->name) + " and " + quote_answer(name) + " are the same file";
+  struct stat from, to, link;
+  if (fstat(source->fd, &from) != 0) {
+    fail_with_errno(source->name, errno);
+    return nullptr;
+  }
+  // Opening for writing neither creates nor empties: it shows what the
+  // destination is and whether it may be written.
+  int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    if (lstat(name, &link) == 0) {
+      fail(quote_answer(name) + ": " + std::strerror(ENOENT) +
+               " (a symbolic link to no file, left as it is)",
+           ENOENT);
+      return nullptr;
+    }
+    if (name[0] == '\0' || std::string_view(name).ends_with('/')) {
+      fail_with_errno(name, name[0] == '\0' ? ENOENT : EISDIR);
+      return nullptr;
+    }
+    return open_temporary(name, name, nullptr);
+  }
+  if (fd < 0) {
+    int error = errno;
+    if (same_file(source, name))
+      fail(same, EEXIST);
+    else
+      fail_with_errno(name, error);
+    return nullptr;
+  }
+  if (fstat(fd, &to) != 0) {
+    int error = errno;
+    close(fd);
+    fail_with_errno(name, error);
+    return nullptr;
+  }
+  if (same_inode(from, to)) {
+    close(fd);
+    fail(same, EEXIST);
+    return nullptr;
+  }
+  if (!S_ISREG(to.st_mode)) {       // a device, a pipe, a terminal: written in place
+    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+    return make_stream(fd, true, name);
+  }
+  close(fd);
+  // A symbolic link stays a link: the file it points to is replaced.
+  std::string target = name;
+  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(name, resolved) == nullptr) {
+      fail_with_errno(name, errno);
+      return nullptr;
+    }
+    target = resolved;
+  }
+  return open_temporary(name, target, &to);
+}
+
+int text_refill(TextFile* file) {
+  return fill(file) ? *file->next++ : EOF;
+}
+
+bool text_put_slow(int ch, TextFile* file) {
+  if (!file->writing || file->error != 0) return false;
+  if (file->next >= file->end) flush(file);
+  if (file->error != 0) return false;
+  unsigned char c = static_cast<unsigned char>(ch);
+  file->next = textfast::kernels(textfast::Path::portable).widen(&c, 1, file->next);
+  return true;
+}
+
+std::span<const unsigned char> text_block(TextFile* file, std::size_t most) {
+  if (file->next == file->end && !fill(file)) return {};
+  std::size_t count = std::min(static_cast<std::size_t>(file->end - file->next), most);
+  std::span<const unsigned char> block(file->next, count);
+  file->next += count;
+  return block;
+}
+
+bool text_write(TextFile* file, std::span<const unsigned char> block) {
+  return put_formed(file, block, 2, textfast::chosen().widen);
+}
+
+std::span<const unsigned char> text_stored_block(TextFile* file) {
+  if (file->next == file->end && !fill_stored(file)) return {};
+  std::span<const unsigned char> block(file->next, file->end);
+  file->next = file->end;
+  return block;
+}
+
+bool text_write_stored(TextFile* file, std::span<const unsigned char> block) {
+  const textfast::Kernels& kernels = textfast::chosen();
+  if (!file->writing || block.size() < straight_size ||
+      !kernels.unchanged_when_written(block.data(), block.size()))
+    return put_formed(file, block, 2, kernels.write_form);
+  flush(file);
+  errno = 0;
+  if (file->error == 0 &&
+      !terminal::write_all(file->fd, reinterpret_cast<const char*>(block.data()), block.size()))
+    keep_error(file, errno);
+  return file->error == 0;
+}
+
+bool text_write_twice(TextFile* file, std::span<const unsigned char> block) {
+  return put_formed(file, block, 4, textfast::chosen().twice_form);
+}
+
+bool close_text(TextFile* file) {
+  if (file->writing) flush(file);
+  if (file_calls.close(file->fd) != 0 && file->error == 0) file->error = errno;
+  if (!file->temporary.empty() && file->error == 0) {
+    // Renamed, and forgotten by the signal handler, in one step.
+    sigset_t held = cleanup_set(), before;
+    sigprocmask(SIG_BLOCK, &held, &before);
+    if (file_calls.rename(file->temporary.c_str(), file->target.c_str()) == 0)
+      temporary_path[0] = '\0';
+    else
+      file->error = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
+  int error = file->error;
+  if (error != 0 && file->created) unlink(file->name.c_str());
+  forget_temporary(file, error != 0);
+  if (error != 0) fail_with_errno(file->name, error);
+  free_stream(file);
+  errno = error;
+  return error == 0;
+}
+
+bool close_copy(TextFile* source, TextFile* copy) {
+  if (close_text(source)) return close_text(copy);
+  std::string reason = failure;
+  int error = errno;
+  copy->error = error;  // the copy is thrown away
+  close_text(copy);
+  fail(reason, error);
+  return false;
+}
+
+TextTally text_tally(TextFile* file) {
+  // A carriage return is no space, line feed or letter, so it counts as
+  // nothing, just as if reading had dropped it.
+  textfast::Counts counts;
+  for (auto block = text_stored_block(file); !block.empty(); block = text_stored_block(file))
+    textfast::chosen().tally(block.data(), block.size(), counts);
+  return {counts.words, counts.lines, counts.letters};
+}
+
+bool same_file(const TextFile* file, const char* name) {
+  struct stat source, other;
+  return fstat(file->fd, &source) == 0 && stat(name, &other) == 0 && same_inode(source, other);
+}
+
+void file_failed() {
+  bad_input(failure);
+}
