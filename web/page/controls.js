@@ -108,12 +108,14 @@ byId("upload").addEventListener("change", async (event) => {
 });
 byId("copy").addEventListener("click", async () => {
   const text = byId("transcript").textContent;
+  focusScreen();
   try {
     await navigator.clipboard.writeText(text);
     say("The transcript is on the clipboard.");
-    focusScreen();
   } catch {
-    // No clipboard for this page: the transcript is selected for copying by hand.
+    // No clipboard for this page: the transcript is selected for copying by
+    // hand, with the focus off the screen, where Ctrl+C would stop the program.
+    byId("copy").focus();
     const range = document.createRange();
     range.selectNodeContents(byId("transcript"));
     getSelection().removeAllRanges();

@@ -117,6 +117,7 @@ async function clickAt(page, selector, tap) {
 
 async function doStep(page, step, result) {
   const waitFor = (kind) => page.waitForSelector(`#screen[data-waiting="${kind}"]`, wait);
+  await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
   if (step.answer !== undefined) {
     await waitFor("answer");
     await typeAnswer(page, step.answer);
