@@ -140,7 +140,7 @@ run_program() {
   exec "$binary" "$@"
 }
 
-# cases, grade and practice: the tools beside the programs.
+# cases, grade, explain and practice: the tools beside the programs.
 run_tool() {
   local binary="$tooldir/osdemo-$1"
   [ -x "$binary" ] || { say "the $1 tool is not part of this build ($binary is missing)"; exit 1; }
@@ -155,6 +155,7 @@ subcommands=(
   "list||any|the programs, one line each"
   "cases|NAME ...|any|write seeded test cases for a program (cases --help)"
   "grade|DIR -- PROGRAM [ARGS...]|any|grade a student's program against such cases"
+  "explain|[--json FILE] [--svg FILE] [--ascii] NAME [ARGS...]|any|run a program, then explain the run step by step"
   "practice|TOPIC|any|solve seeded problems, each answer checked (practice --list)"
   "test|[PRESET]|clone|build and run every test (PRESET: release, debug or sanitize)"
   "fuzz|[ARGS...]|clone|run the fuzzers (fuzz/run)"

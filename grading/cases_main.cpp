@@ -62,8 +62,7 @@ void write_expected(const fs::path& program, const fs::path& case_dir, const Cas
   fs::create_directory(expected);
   write_file(expected / "stdout", outcome.output);
   write_file(expected / "status", std::to_string(outcome.status) + "\n");
-  for (const auto& [file, bytes] :
-       written_files(work.path(), case_dir / "files", cases.environment))
+  for (const auto& [file, bytes] : files_after_run(work.path(), cases.environment))
     write_file(expected / file, bytes);
 }
 
