@@ -1,7 +1,11 @@
 // assemble.mjs: puts the page together as one self-contained file, the page
 // template with its style, scripts, program list, the sixteen program
 // modules and the study layer's modules (osdemo_explain.js, osdemo_compare.js,
-// osdemo_practice.js: those that were built) inside it.
+// osdemo_practice.js: those that were built) inside it. The page's scripts (web/page/, one concern each) share
+// one script element, in the order of pageScripts: each uses only what the
+// ones before it define, but for the run's functions, called once it starts.
+// The study views' scripts (web/study/) come in a script element before them:
+// they call the page's functions only once it runs.
 //   node web/assemble.mjs PROGRAM_LIST MODULE_DIR OUTPUT
 // PROGRAM_LIST has a line "name|what it teaches" for each program, as the
 // front door lists them; program_inputs.json says which take files or arguments.
@@ -10,6 +14,9 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
+const pageScripts = ["keys.js", "arguments.js", "transcript.js", "screen.js", "files.js",
+                     "input.js", "run.js", "controls.js"];
+const studyScripts = ["study.js", "explain.js", "compare.js", "practice.js"];
 const [programList, moduleDir, output] = process.argv.slice(2);
 const read = (path) => readFileSync(path, "utf8");
 
@@ -29,8 +36,6 @@ const modules = programs.map(({ name }) => {
   return `<script type="text/x-osdemo-program" data-program="${name}">${source}</script>`;
 });
 
-// The study views' scripts, in the order they build on each other.
-const studyScripts = ["study.js", "explain.js", "compare.js", "practice.js"];
 const studyModules = ["explain", "compare", "practice"]
   .filter((part) => existsSync(join(moduleDir, `osdemo_${part}.js`)))
   .map((part) => {
@@ -43,9 +48,10 @@ const parts = {
   "/* osdemo:programs */": scriptText(JSON.stringify(programs), programList),
   "<!-- osdemo:modules -->": modules.join("\n"),
   "<!-- osdemo:study -->": studyModules.join("\n"),
-  "/* osdemo:study-script */": studyScripts.map((name) => scriptText(read(join(here, name)), name))
-    .join("\n"),
-  "/* osdemo:script */": scriptText(read(join(here, "page.js")), "page.js"),
+  "/* osdemo:study-scripts */": ['"use strict";', ...studyScripts.map((name) =>
+    scriptText(read(join(here, "study", name)), name))].join("\n"),
+  "/* osdemo:scripts */": ['"use strict";', ...pageScripts.map((name) =>
+    scriptText(read(join(here, "page", name)), name))].join("\n"),
 };
 let page = read(join(here, "page.html"));
 for (const [mark, text] of Object.entries(parts)) {

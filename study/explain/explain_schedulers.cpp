@@ -9,10 +9,10 @@ namespace study {
 
 namespace {
 
-std::vector<Job> named_jobs(ScanRecord& record, int count, bool with_arrival) {
-  std::vector<Job> jobs;
+std::vector<TypedJob> named_jobs(ScanRecord& record, int count, bool with_arrival) {
+  std::vector<TypedJob> jobs;
   for (int i = 0; i < count; i++) {
-    Job job;
+    TypedJob job;
     job.name = need_word(record);
     if (with_arrival) job.arrival = need_number(record);
     job.burst = need_number(record);
@@ -26,7 +26,7 @@ SchedulerRun scheduled(const std::string& program, ScanRecord& record) {
   if (program == "inorder") return run_inorder(named_jobs(record, count, false));
   if (program == "slicer") return run_slicer(named_jobs(record, count, false));
   if (program == "turnque") {
-    std::vector<Job> jobs = named_jobs(record, count, true);
+    std::vector<TypedJob> jobs = named_jobs(record, count, true);
     return run_turnque(jobs, need_number(record));
   }
   std::vector<int> bursts;

@@ -2,13 +2,13 @@
 // (each embedded as a script of type text/x-osdemo-study named by its part,
 // started once, when first asked) and the HTML forms of its tables and
 // pictures.
-"use strict";
-
 const studyModules = new Map();
 
-// Opens the view the address asks for (compare.js, practice.js); false when
-// it asks for none.
+// Opens the view the address asks for (compare.js, practice.js), the other
+// hidden; false when it asks for none.
 function openStudyView(query) {
+  document.querySelector("[data-compare]").hidden = true;
+  document.querySelector("[data-practice]").hidden = true;
   if (query.has("compare")) openCompare(query.get("compare"));
   else if (query.has("practice")) openPractice(query);
   else return false;

@@ -2,8 +2,6 @@
 // is an editable table (and a few options), the policies are chosen with
 // check boxes, and the results beside them, the study layer's comparison of
 // that input, follow every edit.
-"use strict";
-
 // Each family: its heading, its input tables as the student first sees them
 // (a textbook example), its options, its policies, how the input is written
 // as the file `osdemo compare` reads, and the results shown.

@@ -3,8 +3,6 @@
 // program ends, the study layer explains the run from that record and the
 // panel shows it: the chart as a picture, the tables, the steps as a list,
 // with Back and Next marking the chart, the tables and the list at a step.
-"use strict";
-
 const explainRecordPath = "/tmp/osdemo-scans";
 
 // Before a run's program starts: it records what it scans.
@@ -34,7 +32,8 @@ function explainBytes(module, path) {
 }
 
 // The program of `run` has ended with `status`: its run explained.
-async function explainRun(run, module, status, directory) {
+async function explainRun(run, status) {
+  const module = run.module;
   const record = explainBytes(module, explainRecordPath);
   if (record === null) return;
   const facts = { program: run.name, record, args: run.args, status: Number(status) || 0 };

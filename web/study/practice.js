@@ -3,8 +3,6 @@
 // and student, a table to fill in, each cell checked as it is left with the
 // mistake named when the answers follow a usual wrong rule, and the
 // explanation once every cell is answered.
-"use strict";
-
 async function openPractice(query) {
   const section = document.querySelector("[data-practice]");
   section.hidden = false;
