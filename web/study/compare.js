@@ -107,19 +107,25 @@ function compareUpdater(name, family, tables, section, results, summary) {
   const update = async () => {
     if (running) return void (again = true);
     running = true;
+    section.dataset.busy = "yes";
     const options = {};
     for (const field of section.querySelectorAll("[data-option]"))
       options[field.dataset.option] = field.dataset.number ? Number(field.value) : field.value;
     const chosen = [...section.querySelectorAll("[data-policy]:checked")].map((box) => box.value);
     if (family.policies.length) options.policies = chosen;
+    const input = family.input(tables.map((t) => t.rows));
     const answer = family.policies.length && !chosen.length
       ? { error: "choose at least one policy" }
-      : await studyCall("compare.run", { family: name, input: family.input(tables.map((t) => t.rows)), options });
+      : await studyCall("compare.run", { family: name, input, options });
+    results.dataset.input = input;
+    results.dataset.options = JSON.stringify(options);
     showComparison(family, answer, results, summary);
     running = false;
     if (again) {
       again = false;
       update();
+    } else {
+      delete section.dataset.busy;
     }
   };
   return update;

@@ -24,11 +24,16 @@ function explainReset() {
 // A file of the run as a string of its bytes, one character each; null when
 // there is none.
 function explainBytes(module, path) {
+  let bytes;
   try {
-    return String.fromCharCode(...module.FS.readFile(path));
+    bytes = module.FS.readFile(path);
   } catch {
     return null;
   }
+  let text = "";
+  for (let at = 0; at < bytes.length; at += 8192)
+    text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+  return text;
 }
 
 // The program of `run` has ended with `status`: its run explained.

@@ -45,7 +45,8 @@ study::RunFacts facts_of(const json& request) {
   facts.record = bytes_of(request.at("record").get<std::string>());
   facts.args = request.value("args", std::vector<std::string>{});
   facts.status = request.value("status", 0);
-  for (const auto& [name, text] : request.value("files", json::object()).items())
+  const json files = request.value("files", json::object());
+  for (const auto& [name, text] : files.items())
     facts.files[name] =
         text.is_string() ? std::optional<std::string>(bytes_of(text.get<std::string>()))
                          : std::nullopt;

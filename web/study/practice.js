@@ -49,8 +49,10 @@ function answerTable(problem, asked, said, outcome) {
                                      "data-cell": String(i) });
     field.addEventListener("change", async () => {
       answers[i] = field.value.trim() === "" ? null : field.value;
+      said.closest("[data-practice]").dataset.busy = "yes";
       const checked = await studyCall("practice.check", { ...asked, answers });
       showChecked(checked, i, verdicts, fields, said, outcome);
+      delete said.closest("[data-practice]").dataset.busy;
     });
     return field;
   });
