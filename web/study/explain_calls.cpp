@@ -34,7 +34,8 @@ std::string bytes_of(const std::string& text) {
       bytes += static_cast<char>(lead);
       continue;
     }
-    bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+    bytes +=
+        static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
   }
   return bytes;
 }
@@ -47,9 +48,9 @@ study::RunFacts facts_of(const json& request) {
   facts.status = request.value("status", 0);
   const json files = request.value("files", json::object());
   for (const auto& [name, text] : files.items())
-    facts.files[name] =
-        text.is_string() ? std::optional<std::string>(bytes_of(text.get<std::string>()))
-                         : std::nullopt;
+    facts.files[name] = text.is_string()
+                            ? std::optional<std::string>(bytes_of(text.get<std::string>()))
+                            : std::nullopt;
   return facts;
 }
 
@@ -99,17 +100,19 @@ json page_form(const Explained& e) {
   tables.insert(tables.end(), e.tables.begin(), e.tables.end());
   json marks = json::array();
   for (std::size_t i = 0; i < e.steps.size(); i++) {
-    if (e.paging) marks.push_back({{"column", i + 1}});
+    if (e.paging)
+      marks.push_back({{"column", i + 1}});
     else if (e.timeline && e.steps[i].rfind("at ", 0) == 0)
       marks.push_back(schedule_mark(e, e.steps[i], tables[0]));
     else if (e.detail_key == "safety" && tables.size() > 1)
       marks.push_back({{"table", 1}, {"row", i}});
-    else marks.push_back(json::object());
+    else
+      marks.push_back(json::object());
   }
   const std::string title = "How " + e.program + " ran";
   form["svg"] = e.timeline && !e.timeline->empty() ? json(study::gantt_svg(*e.timeline, title))
-                : e.paging ? json(study::frame_table_svg(*e.paging, title))
-                           : json(nullptr);
+                : e.paging                         ? json(study::frame_table_svg(*e.paging, title))
+                                                   : json(nullptr);
   form["tables"] = json::array();
   for (const Table& table : tables) form["tables"].push_back(table_json(table));
   form["figures"] = e.figures;

@@ -88,3 +88,16 @@ function showChecked(checked, left, verdicts, fields, said, outcome) {
     ...(checked.mistake ? [element("p", { "data-mistake": "" }, `Looks like: ${checked.mistake}`)] : []),
     element("h3", {}, "The explanation"), studyList("ol", checked.explanation));
 }
+
+// The picker's list of topics, made when first opened: each a link to a
+// problem of a seed of its own.
+document.getElementById("practice-links").addEventListener("toggle", async (event) => {
+  const list = event.target.querySelector("ul");
+  if (!event.target.open || list.children.length) return;
+  const { topics = [], error } = await studyCall("practice.topics");
+  if (error) list.append(element("li", {}, error));
+  for (const topic of topics) {
+    list.append(element("li", {}, element("a", { href: `?practice=${encodeURIComponent(topic.name)}` },
+                                          topic.name), `: ${topic.summary}`));
+  }
+});

@@ -5,9 +5,11 @@
 //     -> the verdict of each answered cell, the mistake named, and the
 //        explanation once every cell is answered
 //   practice.key {topic, seed, student, index} -> the right values
+//   practice.topics {} -> {"topics": [{"name", "summary"}, ...]}
 // index counts from 1.
 #include "calls.h"
 #include "page_api.h"
+#include "topics.h"
 
 namespace {
 
@@ -39,10 +41,18 @@ json key(const json& request) {
   return json::parse(practice::key_json(a.topic, a.seed, a.student, a.index));
 }
 
+json topics(const json&) {
+  json list = json::array();
+  for (const practice::Topic& topic : practice::topics())
+    list.push_back({{"name", topic.name}, {"summary", topic.summary}});
+  return {{"topics", list}};
+}
+
 }  // namespace
 
 void add_calls(StudyCalls& calls) {
   calls["practice.problem"] = problem;
   calls["practice.check"] = check;
   calls["practice.key"] = key;
+  calls["practice.topics"] = topics;
 }

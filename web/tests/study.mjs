@@ -65,8 +65,6 @@ function views() {
     summary: compareView.querySelector("[data-compare-summary]")?.textContent ?? null,
     tables: [...(results ? results.querySelectorAll("table") : [])].map(table),
     svg: results && results.querySelector("svg") ? true : false,
-    fields: [...compareView.querySelectorAll("input, select, button")].map((e) =>
-      e.getAttribute("aria-label") || e.labels?.[0]?.textContent || e.textContent),
   };
   const practiceView = shown("[data-practice]");
   const practice = practiceView && {
@@ -81,8 +79,8 @@ function views() {
     explanation: texts("[data-practice-outcome] ol > li", practiceView),
     address: location.search,
   };
-  return { explain, compare, practice, focused: document.activeElement?.getAttribute("aria-label") ||
-           document.activeElement?.textContent || "" };
+  const topics = texts("#practice-links li");
+  return { explain, compare, practice, topics };
 }
 
 const browser = await chromium.launch({
@@ -102,13 +100,15 @@ async function session(script) {
     if (message.type() === "error") result.errors.push(message.text());
   });
   // Until a view has shown its answer: no comparison or check running, the
-  // practice problem drawn.
+  // practice problem drawn, the picker's list of topics made once opened.
   const settled = () => page.waitForFunction(() =>
     !document.querySelector("[data-busy]") &&
+    (!document.querySelector("#practice-links[open]") ||
+     document.querySelector("#practice-links li") !== null) &&
     (document.querySelector("[data-practice]").hidden ||
      document.querySelector("[data-practice] h2") !== null) &&
     (document.querySelector("[data-compare]").hidden ||
-     document.querySelector("[data-compare] .compare-results[data-input]") !== null), null, wait);
+     document.querySelector("[data-compare] h2") !== null), null, wait);
   await page.goto(pathToFileURL(script.page).href + (script.query || ""));
   await settled();
   for (const step of script.steps || []) {

@@ -88,3 +88,9 @@ def test_without_a_seed_the_page_picks_one_and_keeps_it_in_the_address():
 def test_an_unknown_topic_is_said():
     page = drive_views([{"query": "?practice=paging:nru&seed=1"}])[0][-1]["practice"]
     assert page["error"] == "no topic named paging:nru (or no problem 1)"
+
+
+def test_the_picker_lists_every_topic_once_its_list_is_opened():
+    listed = tool("osdemo-practice", "--list").stdout.decode().strip().split("\n")
+    shown = drive_views([{"steps": [{"click": "#practice-links summary"}]}])[0][-1]["topics"]
+    assert shown == [" ".join(line.split(None, 1)).replace(" ", ": ", 1) for line in listed]
