@@ -28,7 +28,8 @@ struct Console {
   Console() { std::atexit(finish_output); }
 
   // At the end: everything printed reaches standard output, and on a terminal
-  // the shell's prompt starts on a line of its own.
+  // the shell's prompt starts on a line of its own, after the small
+  // terminal's warning once more where the screen wiped it.
   static void finish_output();
 
   // More typed answers. A terminal echoes them itself; the model follows the echo.
@@ -46,8 +47,12 @@ Console& console() {
 void Console::finish_output() {
   flush_output();
   Console& c = console();
-  if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1)
+  if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1) {
     terminal::write_all(STDOUT_FILENO, "\n", 1);
+    c.screen.put("\n");
+  }
+  if (!terminal::size_warning().empty() && isatty(STDERR_FILENO))
+    tell_user(terminal::size_warning());
 }
 
 std::string Console::refill() {
@@ -246,13 +251,27 @@ void read_word(char* word, int capacity, const char* what) {
   input.answer_read();
 }
 
+void tell_user(const std::string& message) {
+  Console& c = console();
+  flush_output();
+  std::string line = std::string(program_name()) + ": " + message + "\n";
+  if (!isatty(STDERR_FILENO)) {
+    terminal::write_all(STDERR_FILENO, line.data(), line.size());
+    return;
+  }
+  // A prompt or "not success" may have left the screen's cursor mid-line.
+  bool mid_line = terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1;
+  std::string fresh = mid_line ? "\n" : "";
+  std::string written = terminal::error_shares_the_screen() ? fresh + line : line;
+  terminal::write_all(STDERR_FILENO, written.data(), written.size());
+  c.screen.put(fresh + line);  // the line shows on the screen too
+}
+
 void bad_input(const std::string& message) {
   Console& c = console();
   record_scanned("stop " + message);
   flush_output();
   if (c.hooks.before_error) c.hooks.before_error();
-  std::string line = std::string(program_name()) + ": " + message + "\n";
-  terminal::write_all(STDERR_FILENO, line.data(), line.size());
-  if (isatty(STDERR_FILENO)) c.screen.put(line);  // the line shows on the screen too
+  tell_user(message);
   std::exit(1);
 }
