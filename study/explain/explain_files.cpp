@@ -78,10 +78,10 @@ Explained explain_text_file(const RunFacts& facts, ScanRecord& record) {
   bool dupargs = facts.program == "dupargs";
   if (dupargs && facts.args.size() != 2)
     return copy(e, "", "", std::nullopt, false, "invalid number of arguments");
-  std::string source = dupargs ? facts.args[0] : need_word(record);
+  std::string source = dupargs ? facts.args[0] : record.need_word();
   std::string destination = facts.program == "texttaly" ? ""
                             : dupargs                   ? facts.args[1]
-                                                        : need_word(record);
+                                                        : record.need_word();
   auto file = facts.files.find(source);
   std::optional<std::string> stored = file == facts.files.end() ? std::nullopt : file->second;
   if (facts.program == "texttaly") {

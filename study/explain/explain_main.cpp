@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "explain.h"
+#include "json.h"
 #include "run_program.h"
 
 namespace {
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
   bool written = true;
   if (!options.json.empty())
     written =
-        write_file(options.json, study::explained_json(explained.value_or(nothing)).dump(2) + "\n");
+        write_file(options.json,
+                   study::json_text(study::explained_json(explained.value_or(nothing)), 2) + "\n");
   if (!options.svg.empty())
     written = write_file(options.svg, study::explained_svg(explained.value_or(nothing))) && written;
   return written ? run.status : (run.status != 0 ? run.status : 1);
