@@ -74,10 +74,10 @@ std::optional<Explained> explain_run(const RunFacts& facts) {
   const Entry* entry = entry_of(facts.program);
   ScanRecord record(facts.record);
   bool nothing_read = record.values().empty() && facts.program != "dupargs";
-  if (!entry || (nothing_read && !record.stop())) return std::nullopt;
-  if (nothing_read || (record.stop() && facts.program != "dupargs" && facts.program != "dupask" &&
-                       facts.program != "texttaly"))
-    return stopped_run(facts, record);
+  if (!entry || nothing_read) return std::nullopt;
+  bool reads_files =
+      facts.program == "dupargs" || facts.program == "dupask" || facts.program == "texttaly";
+  if (record.stop() && !reads_files) return stopped_run(facts, record);
   Explained explained = entry->explain(facts, record);
   if (record.ran_short()) return stopped_run(facts, record);
   if (facts.status != 0 && !explained.stopped)

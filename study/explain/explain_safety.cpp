@@ -82,7 +82,11 @@ Explained explain_safety(const RunFacts& facts, ScanRecord& record) {
   e.tables = {need_table(state), steps_table(run)};
   for (const SafetyStep& step : run.steps)
     e.steps.push_back("P" + std::to_string(step.process) + " with work " + vector_text(step.work) +
-                      ": " + (step.can_finish ? "" : "cannot finish, ") + step.why);
+                      ": " +
+                      (step.can_finish        ? ""
+                       : step.finished_before ? "already finished, "
+                                              : "cannot finish, ") +
+                      step.why);
   e.figures.push_back(run.safe ? "safe: every process finishes, in the order " +
                                      (run.sequence.empty() ? "(none)" : list_text(run.sequence))
                                : "unsafe: " + list_text(run.stuck) + " cannot finish" +
