@@ -13,15 +13,15 @@ std::string n(long long value) {
 }
 
 struct Entry {
-  Job job;
+  TypedJob job;
   long long rem = 0;
   long long ft = 0;
 };
 
 class Turns {
  public:
-  Turns(const std::vector<Job>& jobs, int quantum) : quantum_(quantum) {
-    for (const Job& job : jobs) q_.push_back({job, job.burst, 0});
+  Turns(const std::vector<TypedJob>& jobs, int quantum) : quantum_(quantum) {
+    for (const TypedJob& job : jobs) q_.push_back({job, job.burst, 0});
     for (std::size_t i = 0; i < q_.size(); i++)
       for (std::size_t j = i + 1; j < q_.size(); j++)
         if (q_[i].job.arrival > q_[j].job.arrival) std::swap(q_[i], q_[j]);
@@ -165,7 +165,7 @@ SchedulerRun Turns::run() {
   return out_;
 }
 
-void note_differences(SchedulerRun& run, const std::vector<Job>& sorted_first) {
+void note_differences(SchedulerRun& run, const std::vector<TypedJob>& sorted_first) {
   if (!sorted_first.empty() && !run.timeline.empty() && run.timeline.front().process &&
       sorted_first.front().arrival > 0)
     run.notes.push_back("The earliest job, " + sorted_first.front().name + ", runs from time " +
@@ -188,10 +188,10 @@ void note_differences(SchedulerRun& run, const std::vector<Job>& sorted_first) {
 
 }  // namespace
 
-SchedulerRun run_turnque(const std::vector<Job>& jobs, int quantum) {
+SchedulerRun run_turnque(const std::vector<TypedJob>& jobs, int quantum) {
   Turns turns(jobs, quantum);
   SchedulerRun run = turns.run();
-  std::vector<Job> sorted;
+  std::vector<TypedJob> sorted;
   for (const ProcessFigures& p : run.processes)
     sorted.push_back({p.name, static_cast<int>(p.arrival), static_cast<int>(p.burst)});
   note_differences(run, sorted);

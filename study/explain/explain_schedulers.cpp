@@ -9,10 +9,10 @@ namespace study {
 
 namespace {
 
-std::vector<Job> named_jobs(ScanRecord& record, int count, bool with_arrival) {
-  std::vector<Job> jobs;
+std::vector<TypedJob> named_jobs(ScanRecord& record, int count, bool with_arrival) {
+  std::vector<TypedJob> jobs;
   for (int i = 0; i < count && !record.ran_short(); i++) {
-    Job job;
+    TypedJob job;
     job.name = record.need_word();
     if (with_arrival) job.arrival = record.need_number();
     job.burst = record.need_number();
@@ -29,7 +29,7 @@ SchedulerRun scheduled(const std::string& program, ScanRecord& record) {
     for (int i = 0; i < count && !record.ran_short(); i++) bursts.push_back(record.need_number());
     return record.ran_short() ? SchedulerRun{} : run_burstord(bursts);
   }
-  std::vector<Job> jobs = named_jobs(record, count, program == "turnque");
+  std::vector<TypedJob> jobs = named_jobs(record, count, program == "turnque");
   int quantum = program == "turnque" ? record.need_number() : 0;
   if (record.ran_short()) return {};
   if (program == "inorder") return run_inorder(jobs);
