@@ -30,12 +30,14 @@ struct Command {
   study::CompareOptions options;
   std::vector<std::string> inputs;  // a file, or page or cylinder numbers
   std::string trace;
+  std::string policies;
+  std::string mlfq_quanta = "2,4,8";
   std::string json, csv, svg;
   bool ascii = false;
   std::string rr_order = "arrival-first";
   std::string direction = "up";
   bool find_belady = false;
-  int length = 12;
+  int length = 20;
   int pages = 5;
 };
 
@@ -45,8 +47,7 @@ const char* const prompts[] = {
     "type the banker's state (available, process and request lines), then Ctrl-D"};
 
 void common_options(CLI::App& sub, Command& c) {
-  sub.add_option("--policies", c.options.policies, "the policies to compare (default: all)")
-      ->delimiter(',');
+  sub.add_option("--policies", c.policies, "the policies to compare, by name (default: all)");
   sub.add_option("--json", c.json, "write the comparison as JSON to FILE");
   sub.add_option("--csv", c.csv, "write the figures as CSV to FILE");
   sub.add_option("--svg", c.svg, "draw the charts as SVG into FILE");
@@ -60,8 +61,7 @@ void sched_options(CLI::App& sub, Command& c) {
   sub.add_option("--quantum", o.quantum, "the round-robin quantum (default 4)");
   sub.add_option("--rr-order", c.rr_order, "arrival-first or preempted-first")
       ->check(CLI::IsMember({"arrival-first", "preempted-first"}));
-  sub.add_option("--mlfq-quanta", o.mlfq_quanta, "one quantum per level (default 2,4,8)")
-      ->delimiter(',');
+  sub.add_option("--mlfq-quanta", c.mlfq_quanta, "one quantum per level (default 2,4,8)");
   sub.add_option("--mlfq-boost", o.mlfq_boost, "every job to the top every T units (0: never)");
   sub.add_option("--aging", o.aging, "a waiting job's priority up by one every N units");
   sub.add_option("--switch-cost", o.switch_cost, "idle units at each context switch");
@@ -75,7 +75,7 @@ void paging_options(CLI::App& sub, Command& c) {
   sub.add_option("--seed", c.options.paging.seed, "the seed of random and --find-belady");
   sub.add_flag("--steps", c.options.steps, "the frame table of every run (up to 1000 references)");
   sub.add_flag("--find-belady", c.find_belady, "search for a string showing Belady's anomaly");
-  sub.add_option("--length", c.length, "references in each string searched (default 12)")
+  sub.add_option("--length", c.length, "references in each string searched (default 20)")
       ->check(CLI::Range(1, 100));
   sub.add_option("--pages", c.pages, "pages in each string searched (default 5)")
       ->check(CLI::Range(2, 20));
@@ -116,6 +116,11 @@ study::Comparison compared(Family family, Command& c) {
 }
 
 void run(Family family, Command& c) {
+  for (std::string_view name : study::fields_of(c.policies)) c.options.policies.emplace_back(name);
+  c.options.sched.mlfq_quanta.clear();
+  for (std::string_view quantum : study::fields_of(c.mlfq_quanta))
+    c.options.sched.mlfq_quanta.push_back(
+        study::whole_number(quantum, 1, 1000000000, {0, 0, "", "--mlfq-quanta"}));
   c.options.sched.preempted_first = c.rr_order == "preempted-first";
   c.options.disk.down = c.direction == "down";
   const char* locale = std::getenv("LC_ALL");

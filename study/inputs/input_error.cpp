@@ -4,7 +4,8 @@
 namespace study {
 
 InputError input_error(const FieldPlace& place, const std::string& what) {
-  std::string where = std::string(place.unit) + " " + std::to_string(place.line);
+  std::string where(place.unit);
+  if (place.line > 0) where.append(" ").append(std::to_string(place.line));
   if (place.field > 0) {
     where += ", field " + std::to_string(place.field);
     if (!place.name.empty()) where += " (" + std::string(place.name) + ")";

@@ -20,7 +20,7 @@ struct FieldPlace {
   long long line;
   int field = 0;
   std::string_view name = "";
-  std::string_view unit = "line";  // or "argument"
+  std::string_view unit = "line";  // or "argument", or an option (with line 0)
 };
 
 // "line 3, field 2 (arrival): " followed by what was wrong.
