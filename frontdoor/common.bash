@@ -1,7 +1,7 @@
 # The part of the front door shared by ./osdemo in a clone and the installed
 # osdemo: the list of programs, the menu, and running a program or a tool.
 # The including script sets programdir (where the sixteen programs are),
-# tooldir (osdemo-cases, osdemo-grade) and version.
+# tooldir (osdemo-cases, osdemo-grade, osdemo-practice) and version.
 # shellcheck shell=bash disable=SC2154
 
 programs=(
@@ -58,8 +58,49 @@ list_programs() {
   done
 }
 
+# The edit distance of two words (insertions, deletions, substitutions).
+distance() {
+  local a=$1 b=$2 i j cost
+  local -a previous current
+  for ((j = 0; j <= ${#b}; j++)); do previous[j]=$j; done
+  for ((i = 1; i <= ${#a}; i++)); do
+    current=("$i")
+    for ((j = 1; j <= ${#b}; j++)); do
+      cost=1
+      [ "${a:i-1:1}" = "${b:j-1:1}" ] && cost=0
+      current[j]=$((previous[j - 1] + cost))
+      ((previous[j] + 1 < current[j])) && current[j]=$((previous[j] + 1))
+      ((current[j - 1] + 1 < current[j])) && current[j]=$((current[j - 1] + 1))
+    done
+    previous=("${current[@]}")
+  done
+  echo "${previous[${#b}]}"
+}
+
+# The program or subcommand nearest to a word that names none, when one lies
+# within two edits of it; nothing otherwise.
+nearest_name() {
+  local best="" best_distance=3 entry name d
+  ((${#1} > 40)) && return 0
+  for entry in "${programs[@]}" "${subcommands[@]}"; do
+    name=${entry%%|*}
+    d=$(distance "$1" "$name")
+    ((d < best_distance)) && best=$name best_distance=$d
+  done
+  printf '%s' "$best"
+}
+
+# "no program named 'X'", with the nearest name when there is one.
+no_such_program() {
+  local nearest
+  nearest=$(nearest_name "$1")
+  printf "no program named '%s'" "$(quote "$1")"
+  [ -n "$nearest" ] && printf '; did you mean %s?' "$nearest"
+  return 0
+}
+
 unknown_name() {
-  say "no program named '$(quote "$1")' (osdemo list shows them)"
+  say "$(no_such_program "$1") (osdemo list shows them)"
   exit 2
 }
 
@@ -75,11 +116,12 @@ choose_program() {
   while true; do
     printf 'choose a program (number or name): '
     read -r choice || { echo >&2; say "no program chosen"; exit 2; }
+    [[ $choice == *[![:space:]]* ]] || continue
     if [[ $choice =~ ^[0-9]+$ ]] && ((10#$choice >= 1 && 10#$choice <= ${#programs[@]})); then
       choice=${programs[10#$choice - 1]%%|*}
     fi
     is_program "$choice" && break
-    say "no program named '$(quote "$choice")'"
+    say "$(no_such_program "$choice")"
   done
   chosen=("$choice")
   if [ "$choice" = dupargs ]; then
@@ -98,7 +140,7 @@ run_program() {
   exec "$binary" "$@"
 }
 
-# cases and grade: the instructors' tools.
+# cases, grade and practice: the tools beside the programs.
 run_tool() {
   local binary="$tooldir/osdemo-$1"
   [ -x "$binary" ] || { say "the $1 tool is not part of this build ($binary is missing)"; exit 1; }
@@ -106,15 +148,70 @@ run_tool() {
   exec "$binary" "$@"
 }
 
+# The subcommands, "name|arguments|where|what it does": where is "clone" for
+# those that work only in a clone of the source, which the installed osdemo
+# names and refuses.
+subcommands=(
+  "list||any|the programs, one line each"
+  "cases|NAME ...|any|write seeded test cases for a program (cases --help)"
+  "grade|DIR -- PROGRAM [ARGS...]|any|grade a student's program against such cases"
+  "practice|TOPIC|any|solve seeded problems, each answer checked (practice --list)"
+  "test|[PRESET]|clone|build and run every test (PRESET: release, debug or sanitize)"
+  "fuzz|[ARGS...]|clone|run the fuzzers (fuzz/run)"
+  "web|[ARGS...]|clone|build the browser edition (web/build)"
+)
+
+is_clone_only() {
+  local entry
+  for entry in "${subcommands[@]}"; do
+    [[ $entry == "$1|"*"|clone|"* ]] && return 0
+  done
+  return 1
+}
+
+refuse_clone_only() {
+  say "osdemo $1 works in a clone of the source, as ./osdemo $1 there"
+  exit 2
+}
+
+# One line of the usage text: the command, then what it does, on a line of
+# its own when the command is long.
+usage_line() {
+  local command=$1 text=$2
+  if ((${#command} > 22)); then
+    printf '%s\n%24s%s\n' "$command" "" "$text"
+  else
+    printf '%-24s%s\n' "$command" "$text"
+  fi
+}
+
 usage() {
-  cat <<EOF
-usage: osdemo                  list the programs and run the one chosen
-       osdemo NAME [ARGS...]   run one program in the current directory
-       osdemo list             the programs, one line each
-       osdemo cases NAME ...   write seeded test cases for a program (cases --help)
-       osdemo grade DIR -- PROGRAM [ARGS...]
-                               grade a student's program against such cases
-       osdemo --version        the version
-       osdemo --help           this text
-EOF
+  local entry name arguments where text
+  {
+    usage_line "osdemo" "list the programs and run the one chosen"
+    usage_line "osdemo NAME [ARGS...]" "run one program in the current directory"
+    usage_line "osdemo NAME --help" "what the program teaches, its dialogue, a run to try"
+    for entry in "${subcommands[@]}"; do
+      IFS='|' read -r name arguments where text <<<"$entry"
+      [ "$where" = clone ] && text="in a clone: $text"
+      usage_line "osdemo $name${arguments:+ $arguments}" "$text"
+    done
+    usage_line "osdemo --version | -v" "the version"
+    usage_line "osdemo --help | -h | help" "this text"
+  } | sed '1s/^/usage: /; 2,$s/^/       /'
+  echo "Programs run in the current directory; in a clone a missing or stale build is made first."
+}
+
+# The answers that need no build: help, version, list, a program's summary.
+# Returns 1 for every other command line.
+answer_at_once() {
+  case "${1-}" in
+    -h | --help | help) usage ;;
+    -v | --version) echo "osdemo $version" ;;
+    list) list_programs ;;
+    *)
+      [ $# -eq 2 ] && [[ $2 == -h || $2 == --help ]] && is_program "$1" || return 1
+      summary "$1"
+      ;;
+  esac
 }

@@ -2,6 +2,7 @@
 manual pages, completion and documentation beside them."""
 import gzip
 import os
+import shlex
 import shutil
 import subprocess
 
@@ -62,7 +63,12 @@ def test_installed_osdemo_runs_a_program_in_the_callers_directory(prefix, tmp_pa
     (["--version"], 0, "osdemo 1.0.0\n", ""),
     (["list"], 0, "inorder   first-come-first-served", ""),
     (["--help"], 0, "usage: osdemo ", ""),
-    (["test"], 2, "", "osdemo: no program named 'test' (osdemo list shows them)\n"),
+    (["-v"], 0, "osdemo 1.0.0\n", ""),
+    (["help"], 0, "usage: osdemo ", ""),
+    (["test"], 2, "", "osdemo: osdemo test works in a clone of the source, as ./osdemo test there\n"),
+    (["fuzz", "5"], 2, "", "osdemo: osdemo fuzz works in a clone of the source, as ./osdemo fuzz there\n"),
+    (["web"], 2, "", "osdemo: osdemo web works in a clone of the source, as ./osdemo web there\n"),
+    (["stalpg"], 2, "", "osdemo: no program named 'stalpg'; did you mean stalepg?"),
     (["cases"], 1, "", "osdemo: the cases tool is not part of this build"),
 ])
 def test_installed_front_door_commands(prefix, args, status, stdout_start, stderr):
@@ -72,6 +78,22 @@ def test_installed_front_door_commands(prefix, args, status, stdout_start, stder
                           text=True, timeout=30)
     assert done.returncode == status
     assert done.stdout.startswith(stdout_start) and done.stderr.startswith(stderr)
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_the_run_each_program_summary_suggests_works_as_printed(prefix, tmp_path, name):
+    env = dict(os.environ, PATH=f"{prefix}/bin:{os.environ['PATH']}")
+    env.pop("OSDEMO_SCREEN", None)
+    summary = subprocess.run(["osdemo", name, "--help"], capture_output=True, text=True,
+                             env=env, timeout=30)
+    assert (summary.returncode, summary.stderr) == (0, "")
+    clone = subprocess.run([str(ROOT / "osdemo"), name, "--help"], capture_output=True, text=True)
+    assert clone.stdout == summary.stdout
+    [command] = [line[len("Try:  "):] for line in summary.stdout.splitlines()
+                 if line.startswith("Try:  ")]
+    done = subprocess.run(["bash", "-c", command], capture_output=True, cwd=tmp_path, env=env,
+                          stdin=subprocess.DEVNULL, timeout=30)
+    assert (done.returncode, done.stderr) == (0, b"")
 
 
 def test_installed_list_matches_the_clones():
@@ -84,6 +106,30 @@ def test_every_program_has_a_manual_page():
     assert {"osdemo"} | {f"osdemo-{name}" for name in NAMES} <= pages
 
 
+def is_release_build():
+    cache = BIN.parent / "CMakeCache.txt"
+    return cache.exists() and "CMAKE_BUILD_TYPE:STRING=Release\n" in cache.read_text()
+
+
+HARDENING = ["Position Independent Executable", "Stack protected", "Fortify Source functions",
+             "Read-only relocations", "Immediate binding"]
+
+
+# Debian 12's own C start files carry no control-flow-protection note, so no
+# program linked there can show one: that check alone is left out.
+@pytest.mark.skipif(shutil.which("hardening-check") is None or not is_release_build(),
+                    reason="needs hardening-check (devscripts) and a release build")
+def test_every_installed_program_is_hardened(prefix):
+    binaries = sorted((prefix / "libexec/osdemo").iterdir())
+    done = subprocess.run(["hardening-check", "--nocfprotection", *map(str, binaries)],
+                          capture_output=True, text=True, timeout=120)
+    checks = [line.strip().split(": ", 1) for line in done.stdout.splitlines()
+              if line.startswith(" ")]
+    hardened = [name for name, verdict in checks if name in HARDENING and verdict.startswith("yes")]
+    assert done.returncode == 0
+    assert sorted(hardened) == sorted(HARDENING * len(binaries))
+
+
 @pytest.mark.skipif(shutil.which("mandoc") is None, reason="mandoc is not installed")
 def test_manual_pages_lint_clean():
     done = subprocess.run(["mandoc", "-T", "lint", "-W", "warning",
@@ -94,7 +140,8 @@ def test_manual_pages_lint_clean():
 
 @pytest.mark.skipif(shutil.which("shellcheck") is None, reason="shellcheck is not installed")
 def test_front_doors_and_completion_lint_clean(prefix):
-    scripts = [ROOT / "osdemo", ROOT / "frontdoor/common.bash", ROOT / ".ci/run",
+    scripts = [ROOT / "osdemo", ROOT / "frontdoor/common.bash", ROOT / "frontdoor/summaries.bash",
+               ROOT / ".ci/run",
                prefix / "bin/osdemo", prefix / "share/bash-completion/completions/osdemo"]
     done = subprocess.run(["shellcheck", "-x", "-s", "bash", *map(str, scripts)],
                           capture_output=True, text=True, cwd=ROOT)
@@ -107,14 +154,20 @@ def test_front_doors_and_completion_lint_clean(prefix):
     ("osdemo l", ["list"]),
     ("osdemo dupargs sam", ["sample.txt"]),
     ("osdemo inorder sam", []),
+    ("osdemo inorder < sam", ["sample.txt"]),
+    ("osdemo texttaly > sam", ["sample.txt"]),
+    ("osdemo cases s", ["safechk", "slicer", "stalepg"]),
+    ("osdemo cases inorder --out sam", ["sample.txt"]),
+    ("osdemo t", ["test", "texttaly", "turnque"]),
+    ("osdemo -", ["--help", "--version", "-h", "-v"]),
 ])
 def test_completion(prefix, tmp_path, line, expected):
     (tmp_path / "sample.txt").write_text("x\n")
     words = line.split(" ")
     script = (f"source {prefix}/share/bash-completion/completions/osdemo\n"
-              f"COMP_WORDS=({line}); COMP_CWORD={len(words) - 1}\n"
+              f"COMP_WORDS=({' '.join(map(shlex.quote, words))}); COMP_CWORD={len(words) - 1}\n"
               '_osdemo; printf "%s\\n" "${COMPREPLY[@]}"\n')
     env = dict(os.environ, PATH=f"{prefix}/bin:{os.environ['PATH']}")
     done = subprocess.run(["bash", "-c", script], capture_output=True, text=True, cwd=tmp_path,
                           env=env, timeout=30)
-    assert [w for w in done.stdout.splitlines() if w] == expected
+    assert sorted(w for w in done.stdout.splitlines() if w) == expected

@@ -67,6 +67,12 @@ def without_programs():
 @pytest.mark.parametrize("args, status, stdout, stderr", [
     (["nosuch"], 2, "", "osdemo: no program named 'nosuch' (osdemo list shows them)\n"),
     (["--version"], 0, "osdemo 1.0.0\n", ""),
+    (["-v"], 0, "osdemo 1.0.0\n", ""),
+    (["stalpg"], 2, "",
+     "osdemo: no program named 'stalpg'; did you mean stalepg? (osdemo list shows them)\n"),
+    (["rarepg3", "x"], 2, "",
+     "osdemo: no program named 'rarepg3'; did you mean rarepg? (osdemo list shows them)\n"),
+    (["tset"], 2, "", "osdemo: no program named 'tset'; did you mean test? (osdemo list shows them)\n"),
     (["test", "fast"], 2, "", "osdemo: no test preset named 'fast' (release, debug or sanitize)\n"),
     (["bad\x1b[2J"], 2, "", "osdemo: no program named 'bad\\x1B[2J' (osdemo list shows them)\n"),
 ])
@@ -81,7 +87,7 @@ def test_answers_at_once_without_building(tmp_path, args, status, stdout, stderr
 def test_help_and_list_answer_at_once(tmp_path):
     clone = front_door_copy(tmp_path)
     answers = {}
-    for command in ("--help", "list"):
+    for command in ("--help", "-h", "help", "list"):
         done = subprocess.run([str(clone / "osdemo"), command], capture_output=True, text=True,
                               env=without_programs(), timeout=30)
         assert (done.returncode, done.stderr) == (0, "")
@@ -90,6 +96,29 @@ def test_help_and_list_answer_at_once(tmp_path):
     assert [line.split()[0] for line in answers["list"].splitlines()] == NAMES
     commands = {line.split()[1] for line in answers["--help"].splitlines()[:-1]}
     assert {"list", "test", "cases", "grade", "fuzz", "web", "--version", "--help"} <= commands
+    assert answers["-h"] == answers["help"] == answers["--help"]
+
+
+@pytest.mark.parametrize("name", NAMES)
+@pytest.mark.parametrize("option", ["--help", "-h"])
+def test_a_programs_help_is_its_summary_without_starting_it(tmp_path, name, option):
+    clone = front_door_copy(tmp_path)
+    done = subprocess.run([str(clone / "osdemo"), name, option], capture_output=True, text=True,
+                          env=without_programs(), stdin=subprocess.DEVNULL, timeout=30)
+    assert (done.returncode, done.stderr) == (0, "")
+    lines = done.stdout.splitlines()
+    assert lines[0].startswith(f"{name}: ")
+    assert any(line.startswith("Dialogue: ") or line.startswith("Usage: ") for line in lines)
+    assert any(line.startswith("Try:  ") and f"osdemo {name}" in line for line in lines)
+    assert lines[-1] == f"More: man osdemo-{name}"
+    assert not (clone / "build").exists()
+
+
+def test_help_is_passed_on_beside_other_arguments(tmp_path):
+    (tmp_path / "a.txt").write_bytes(b"x\n")
+    done = subprocess.run([OSDEMO, "dupargs", "--help", "a.txt"], capture_output=True,
+                          cwd=tmp_path, timeout=60)
+    assert done.stdout.endswith(b"not success")
 
 
 def test_a_failed_build_shows_its_log(tmp_path):
@@ -139,6 +168,12 @@ def test_menu_asks_again_after_a_wrong_answer():
     assert done.returncode == 0
 
 
+def test_menu_asks_again_after_an_empty_answer():
+    done = osdemo(answers=b"\n  \n1\n1\nA 7\n")
+    assert done.stdout.count(b"choose a program (number or name): ") == 3
+    assert (done.returncode, done.stderr) == (0, b"")
+
+
 def test_menu_asks_dupargs_for_its_file_names(tmp_path):
     (tmp_path / "a.txt").write_bytes(b"x\n")
     done = subprocess.run([OSDEMO], input=b"13\na.txt\nb.txt\n", capture_output=True,
@@ -172,12 +207,26 @@ def test_a_change_of_warnings_as_errors_reconfigures(tmp_path):
         assert f"OSDEMO_WERROR:BOOL={setting}\n" in cache.read_text()
 
 
-def as_user_missing(tmp_path, missing):
+def path_without_sudo(tmp_path):
+    """A directory of links to every command on PATH but sudo."""
+    farm = tmp_path / "no-sudo"
+    farm.mkdir()
+    for directory in os.environ["PATH"].split(":"):
+        for command in glob.glob(f"{directory}/*"):
+            name = os.path.basename(command)
+            if name != "sudo" and os.access(command, os.X_OK) and not (farm / name).exists():
+                (farm / name).symlink_to(command)
+    return str(farm)
+
+
+def as_user_missing(tmp_path, missing, sudo=True):
     """PATH with a dpkg-query that knows every package but the missing ones, and a user
-    that is not root. As dpkg-query does, it fails when it has never heard of a package
-    it is asked about."""
+    that is not root, with or without sudo. As dpkg-query does, it fails when it has never
+    heard of a package it is asked about."""
     shims = tmp_path / "shims"
     shims.mkdir()
+    if sudo:
+        (shims / "sudo").write_text("#!/bin/sh\nexit 1\n")
     (shims / "id").write_text("#!/bin/sh\necho 1000\n")
     (shims / "dpkg-query").write_text(
         "#!/bin/sh\nstatus=0\n"
@@ -186,16 +235,21 @@ def as_user_missing(tmp_path, missing):
         "*) echo \"$arg:install ok installed\" ;; esac ;; esac; done\nexit $status\n")
     for shim in shims.iterdir():
         shim.chmod(0o755)
-    return dict(without_programs(), PATH=f"{shims}:{os.environ['PATH']}", MISSING=missing)
+    path = os.environ["PATH"] if sudo else path_without_sudo(tmp_path)
+    return dict(without_programs(), PATH=f"{shims}:{path}", MISSING=missing)
 
 
-def test_a_user_gets_the_apt_get_line_of_what_is_missing(tmp_path):
+@pytest.mark.parametrize("sudo, stderr", [
+    (True, "osdemo: missing packages; install them with:\n"
+           "  sudo apt-get install --no-install-recommends cmake libsdl2-dev\n"),
+    (False, "osdemo: missing packages; install them as root with:\n"
+            "  apt-get install --no-install-recommends cmake libsdl2-dev\n"),
+])
+def test_a_user_gets_the_apt_get_line_of_what_is_missing(tmp_path, sudo, stderr):
     clone = front_door_copy(tmp_path)
     done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
-                          env=as_user_missing(tmp_path, "cmake libsdl2-dev"), timeout=30)
-    assert (done.returncode, done.stdout) == (1, "")
-    assert done.stderr == ("osdemo: missing packages; install them with:\n"
-                           "  sudo apt-get install --no-install-recommends cmake libsdl2-dev\n")
+                          env=as_user_missing(tmp_path, "cmake libsdl2-dev", sudo), timeout=30)
+    assert (done.returncode, done.stdout, done.stderr) == (1, "", stderr)
     assert not (clone / "build").exists()
 
 

@@ -68,8 +68,9 @@ def test_package_installs_works_and_removes(deb, tmp_path, machine_to_ourselves)
 
 
 @pytest.mark.skipif(shutil.which("lintian") is None, reason="lintian is not installed")
-def test_lintian_finds_no_error_or_warning(deb):
-    done = subprocess.run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
-                           str(deb)], capture_output=True, text=True, timeout=600)
-    found = [line for line in done.stdout.splitlines() if line.startswith(("E:", "W:"))]
+def test_lintian_finds_no_error_or_warning_and_no_hardening_tag(deb):
+    done = subprocess.run(["lintian", "-I", "--fail-on", "error,warning", "--tag-display-limit",
+                           "0", str(deb)], capture_output=True, text=True, timeout=600)
+    found = [line for line in done.stdout.splitlines()
+             if line.startswith(("E:", "W:")) or "hardening" in line]
     assert (done.returncode, found) == (0, [])

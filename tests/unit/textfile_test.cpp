@@ -556,8 +556,8 @@ TEST(TextFile, CopyReplacesWhatTheDestinationNames) {
   chmod("kept", 0640);
   write_file("elsewhere/target", "old");
   chmod("elsewhere/target", 0604);
-  symlink("elsewhere/target", "link");
-  symlink("link", "link-to-link");
+  ASSERT_EQ(symlink("elsewhere/target", "link"), 0);
+  ASSERT_EQ(symlink("link", "link-to-link"), 0);
   mode_t mask = umask(027);
 
   EXPECT_TRUE(copy_file("src", "kept"));
@@ -588,10 +588,10 @@ TEST(TextFile, CopyIsRefusedAndNothingChanges) {
   Fresh here("refused");
   write_file("src", "keep me\r\n");
   std::filesystem::create_directory("dir");
-  link("src", "hard");
-  symlink("src", "soft");
-  symlink("soft", "soft-to-soft");
-  symlink("missing", "dangling");
+  ASSERT_EQ(link("src", "hard"), 0);
+  ASSERT_EQ(symlink("src", "soft"), 0);
+  ASSERT_EQ(symlink("soft", "soft-to-soft"), 0);
+  ASSERT_EQ(symlink("missing", "dangling"), 0);
   struct Case {
     const char* destination;
     int error;

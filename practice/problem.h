@@ -1,0 +1,53 @@
+// problem.h: one practice problem as the student meets it: what is given, the
+// cells to fill in with their right values and the step of the explanation
+// that decides each, the whole explanation, and what each usual wrong rule
+// would have answered in every cell.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frames.h"
+#include "timeline.h"
+
+namespace practice {
+
+// How an answer is compared with a cell's value.
+enum class AnswerKind {
+  whole,    // a whole number
+  decimal,  // a number, right to two decimal places
+  pages,    // the frames, in frame order; "-" for an empty frame
+  name,     // a process's name ("P2", or just "2")
+  yes_no,   // yes or no
+};
+
+struct Cell {
+  std::string row;     // what the cell belongs to: "P2", "reference 3 (page 7)"
+  std::string column;  // what is asked of it: "waiting time", "frames"
+  AnswerKind kind = AnswerKind::whole;
+  std::string value;  // the right value, as the key shows it
+  std::string step;   // the step of the explanation that decides it
+};
+
+// A usual wrong rule: its name, and its value for every cell of the problem.
+struct WrongRule {
+  std::string mistake;
+  std::vector<std::string> values;
+};
+
+struct Problem {
+  std::string topic;
+  std::vector<std::string> given;  // the problem's statement, a line each
+  std::vector<Cell> cells;         // in the order they are asked
+  std::vector<std::string> explanation;
+  std::vector<WrongRule> wrong_rules;
+  // The run drawn as a chart in the explanation, when there is one.
+  std::optional<study::Timeline> timeline;
+  std::optional<study::PagingRun> paging;
+};
+
+// The question that asks for a cell, on one line.
+std::string question_of(const Cell& cell);
+
+}  // namespace practice

@@ -1,0 +1,32 @@
+// wrong_paging.h: a small page-replacement engine for the usual wrong rules,
+// at the size of a problem on paper: empty frames fill in order, and at a
+// fault with every frame in use the rule picks the frame to replace.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "frames.h"
+
+namespace practice {
+
+struct Memory {
+  std::vector<std::optional<int>> pages;
+  std::vector<size_t> loaded_at;  // the reference that loaded each frame's page
+  std::vector<size_t> used_at;    // its latest reference
+  std::vector<int> uses;          // its references since it was loaded
+  std::vector<bool> bits;         // second chance
+  int hand = 0;                   // second chance: the frame looked at next
+};
+
+struct WrongPaging {
+  // The frame to replace at reference `at`, all frames in use.
+  std::function<int(Memory& memory, size_t at)> victim;
+  bool load_sets_bit = true;  // second chance
+};
+
+study::PagingRun wrong_paging_run(const std::vector<int>& references, int frames,
+                                  const WrongPaging& rule);
+
+}  // namespace practice

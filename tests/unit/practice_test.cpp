@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "answers.h"
+#include "marking.h"
+#include "page_api.h"
+#include "sheet_html.h"
+#include "topics.h"
+
+using namespace practice;
+
+namespace {
+
+// Everything a problem asks and answers, in one text, for the pinned digest.
+std::string problem_text(const Problem& problem) {
+  std::string text = problem.topic + "\n";
+  for (const auto& line : problem.given) text += line + "\n";
+  for (const auto& cell : problem.cells)
+    text += cell.row + "|" + cell.column + "|" + cell.value + "\n";
+  for (const auto& rule : problem.wrong_rules) {
+    text += rule.mistake + ":";
+    for (const auto& value : rule.values) text += " " + value;
+    text += "\n";
+  }
+  return text;
+}
+
+std::vector<std::string> answers_of(const Problem& problem) {
+  std::vector<std::string> values;
+  for (const auto& cell : problem.cells) values.push_back(cell.value);
+  return values;
+}
+
+// Answers every cell of the problems with the given values; the verdicts.
+std::vector<std::string> follow(Marking& marking,
+                                const std::vector<std::vector<std::string>>& values) {
+  std::vector<std::string> verdicts;
+  for (size_t p = 0; p < values.size(); p++)
+    for (size_t c = 0; c < values[p].size(); c++)
+      verdicts.push_back(marking.answer(p, c, values[p][c]));
+  return verdicts;
+}
+
+std::vector<std::string> rule_names(const std::string& topic) {
+  std::vector<std::string> names;
+  const auto problems = problem_set(*topic_named(topic), "1", "", 1);
+  for (const auto& rule : problems[0].wrong_rules) names.push_back(rule.mistake);
+  return names;
+}
+
+}  // namespace
+
+TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
+  std::string all;
+  for (const Topic& topic : topics())
+    for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
+      all += problem_text(problem);
+  EXPECT_EQ(hash_text(all), 13537655448435169245ULL);
+}
+
+TEST(Practice, AStudentOrTheCourseSeedMakesOtherProblems) {
+  const Topic& topic = *topic_named("sched:rr");
+  const auto course = problem_text(problem_set(topic, "7", "", 1)[0]);
+  EXPECT_NE(course, problem_text(problem_set(topic, "7", "ann", 1)[0]));
+  EXPECT_NE(course, problem_text(problem_set(topic, "8", "", 1)[0]));
+  EXPECT_EQ(problem_text(problem_set(topic, "7", "ann", 1)[0]),
+            problem_text(problem_set(topic, "7", "ann", 1)[0]));
+}
+
+TEST(Practice, ProblemsFitOnPaper) {
+  struct Size {
+    std::string family;
+    std::string row_word;
+    size_t low, high;
+  };
+  const std::vector<Size> sizes = {{"sched:", "P", 3, 6},
+                                   {"paging:", "reference ", 8, 16},
+                                   {"disk:", "request served", 4, 8},
+                                   {"deadlock", "finishing", 3, 5}};
+  for (const Topic& topic : topics())
+    for (const Size& size : sizes) {
+      if (topic.name.rfind(size.family, 0) != 0) continue;
+      for (const Problem& problem : problem_set(topic, "size", "", 20)) {
+        size_t rows = 0;
+        for (const auto& cell : problem.cells)
+          rows += cell.row.find(size.row_word) != std::string::npos && cell.column != "movement";
+        EXPECT_GE(rows, size.low) << topic.name;
+        EXPECT_LE(rows, size.high) << topic.name;
+      }
+    }
+}
+
+TEST(Practice, TheRightStudentScoresFullMarksOnEveryTopic) {
+  for (const Topic& topic : topics()) {
+    const auto problems = problem_set(topic, "right", "", 5);
+    Marking marking(problems);
+    std::vector<std::vector<std::string>> values;
+    for (const auto& problem : problems) values.push_back(answers_of(problem));
+    for (const auto& verdict : follow(marking, values)) EXPECT_EQ(verdict, "right") << topic.name;
+    EXPECT_EQ(marking.right_answers(), marking.cells()) << topic.name;
+    EXPECT_FALSE(marking.mistake()) << topic.name;
+  }
+}
+
+// A student who follows a wrong rule on every cell of three problems is told
+// that rule, and no other, for some seed among the first hundred.
+TEST(Practice, EachUsualMistakeIsNamedAndNoOther) {
+  for (const Topic& topic : topics()) {
+    const auto names = rule_names(topic.name);
+    EXPECT_GE(names.size(), 3u) << topic.name;
+    for (const auto& name : names) {
+      bool named = false;
+      for (int seed = 1; seed <= 100 && !named; seed++) {
+        const auto problems = problem_set(topic, std::to_string(seed), "", 3);
+        Marking marking(problems);
+        std::vector<std::vector<std::string>> values;
+        for (const auto& problem : problems)
+          for (const auto& rule : problem.wrong_rules)
+            if (rule.mistake == name) values.push_back(rule.values);
+        bool other = false;
+        for (const auto& verdict : follow(marking, values)) {
+          if (verdict.rfind("mistake: ", 0) != 0) continue;
+          other = other || verdict.rfind("mistake: " + name + ";", 0) != 0;
+          named = true;
+        }
+        EXPECT_FALSE(other) << topic.name << " " << name << " seed " << seed;
+        named = named && marking.mistake() == name;
+      }
+      EXPECT_TRUE(named) << topic.name << ": " << name;
+    }
+  }
+}
+
+TEST(Practice, AWrongAnswerGetsTheRightValueAndItsStep) {
+  const auto problems = problem_set(*topic_named("sched:fcfs"), "1", "", 1);
+  Marking marking(problems);
+  const Cell& first = problems[0].cells[0];
+  EXPECT_EQ(marking.answer(0, 0, first.value + "1"),
+            "wrong: the right value is " + first.value + ": " + first.step);
+  EXPECT_EQ(marking.right_answers(), 0);
+  EXPECT_EQ(marking.answer(0, 0, first.value), "right");
+  EXPECT_EQ(marking.right_answers(), 1);
+}
+
+TEST(Practice, AnswersAreReadAsAMarkerWould) {
+  struct Row {
+    AnswerKind kind;
+    std::string answer, value;
+    bool same;
+  };
+  const std::vector<Row> rows = {
+      {AnswerKind::whole, " 12 ", "12", true},      {AnswerKind::whole, "12.0", "12", false},
+      {AnswerKind::whole, "", "0", false},          {AnswerKind::decimal, "4.33", "4.33", true},
+      {AnswerKind::decimal, "4,333", "4.33", true}, {AnswerKind::decimal, "4.3", "4.33", false},
+      {AnswerKind::decimal, "4", "4.00", true},     {AnswerKind::decimal, "nan", "4.00", false},
+      {AnswerKind::pages, "7,0,-", "7 0 -", true},  {AnswerKind::pages, "|7|0|.|", "7 0 -", true},
+      {AnswerKind::pages, "7 0", "7 0 -", false},   {AnswerKind::pages, "0 7 -", "7 0 -", false},
+      {AnswerKind::name, "p2", "P2", true},         {AnswerKind::name, "2", "P2", true},
+      {AnswerKind::name, "P3", "P2", false},        {AnswerKind::name, "None", "none", true},
+      {AnswerKind::yes_no, "Y", "yes", true},       {AnswerKind::yes_no, "unsafe", "no", true},
+      {AnswerKind::yes_no, "maybe", "no", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(same_answer(row.kind, row.answer, row.value), row.same)
+        << row.answer << " against " << row.value;
+}
+
+TEST(Practice, ThePageGetsTheProblemWithoutItsKeyAndChecksCells) {
+  const auto problem = problem_set(*topic_named("paging:fifo"), "9", "ann", 2)[1];
+  const auto shown = nlohmann::json::parse(problem_json("paging:fifo", "9", "ann", 2));
+  EXPECT_EQ(shown["given"], nlohmann::json(problem.given));
+  ASSERT_EQ(shown["cells"].size(), problem.cells.size());
+  EXPECT_FALSE(shown["cells"][0].contains("value"));
+
+  nlohmann::json answers = nlohmann::json::array({problem.cells[0].value, nullptr, "nonsense"});
+  const auto checked =
+      nlohmann::json::parse(check_json("paging:fifo", "9", "ann", 2, answers.dump()));
+  EXPECT_EQ(checked["verdicts"][0], "right");
+  EXPECT_TRUE(checked["verdicts"][1].is_null());
+  EXPECT_EQ(checked["verdicts"][2].get<std::string>().rfind("wrong: the right value is ", 0), 0u);
+  EXPECT_EQ(checked["right"], 1);
+  EXPECT_TRUE(checked["explanation"].is_null());
+
+  EXPECT_EQ(nlohmann::json::parse(key_json("paging:fifo", "9", "ann", 2))["values"],
+            nlohmann::json(answers_of(problem)));
+  EXPECT_TRUE(nlohmann::json::parse(problem_json("paging:none", "9", "", 1)).contains("error"));
+  EXPECT_TRUE(nlohmann::json::parse(check_json("paging:fifo", "9", "", 1, "{")).contains("error"));
+}
+
+TEST(Practice, TheWorksheetHasBlankCellsAndTheKeyTheirValues) {
+  const auto problems = problem_set(*topic_named("disk:sstf"), "3", "", 2);
+  const std::string sheet = worksheet_html(problems, "disk:sstf, seed 3");
+  const std::string key = key_html(problems, "disk:sstf, seed 3");
+  size_t blanks = 0;
+  for (size_t at = sheet.find("class=\"blank\""); at != std::string::npos;
+       at = sheet.find("class=\"blank\"", at + 1))
+    blanks++;
+  EXPECT_EQ(blanks, problems[0].cells.size() + problems[1].cells.size());
+  EXPECT_EQ(sheet.find(problems[0].explanation[0]), std::string::npos);
+  EXPECT_NE(key.find("<td>" + problems[0].cells[0].value + "</td>"), std::string::npos);
+  EXPECT_NE(key.find("<li>" + problems[1].explanation[0] + "</li>"), std::string::npos);
+  EXPECT_EQ(key.find("http"), std::string::npos);  // nothing to fetch
+}
