@@ -49,7 +49,7 @@ constexpr long long most_slices = 20000000;
 constexpr size_t most_aged_jobs = 20000;
 
 void check(bool holds, const std::string& what) {
-  if (!holds) throw InputError(what);
+  if (!holds) throw OptionError(what);
 }
 
 template <typename Policy, size_t count>
@@ -63,7 +63,8 @@ std::vector<Policy> policies_named(const std::vector<std::string>& names,
     if (found == std::end(all)) {
       std::vector<std::string> known;
       for (Policy p : all) known.emplace_back(policy_name(p));
-      throw InputError("--policies: " + study::quoted(name) + " is not one of " + joined(known, ", "));
+      throw OptionError("--policies: " + study::quoted(name) + " is not one of " +
+                        joined(known, ", "));
     }
     if (std::find(chosen.begin(), chosen.end(), *found) == chosen.end()) chosen.push_back(*found);
   }
@@ -119,7 +120,7 @@ std::unique_ptr<Compared> paging_result(const References& refs, const CompareOpt
 std::unique_ptr<Compared> numbers_result(Family family, const std::vector<long long>& numbers,
                                          const CompareOptions& options) {
   if (family == Family::paging) return paging_result(references_of(numbers), options);
-  check(!numbers.empty(), "no requests (cylinder numbers)");
+  if (numbers.empty()) throw InputError("no requests (cylinder numbers)");
   const auto policies = policies_named(options.policies, all_disk_policies);
   return std::make_unique<DiskForms>(compare_disk(numbers, policies, options.disk));
 }

@@ -46,8 +46,8 @@ std::string disk_text(const DiskComparison& c, const ChartStyle& style) {
   out += wrapped(rules(o), style.width);
   for (const DiskRun& run : c.runs) {
     out += '\n';
-    out += std::string(policy_name(run.policy)) + ": movement " + std::to_string(run.movement) +
-           "\n";
+    out +=
+        std::string(policy_name(run.policy)) + ": movement " + std::to_string(run.movement) + "\n";
     out += wrapped("order " + numbers_text(run.order, " "), style.width);
     if (run.path.size() <= most_charted)
       out += seek_chart(run.path, o.cylinders, style);

@@ -110,6 +110,8 @@ study::Comparison compared(Family family, Command& c) {
   study::LineReader lines(source);
   try {
     return study::Comparison::of_file(family, lines, c.options);
+  } catch (const study::OptionError&) {
+    throw;
   } catch (const study::InputError& error) {
     throw study::InputError((path == "-" ? "standard input" : path) + ": " + error.what());
   }

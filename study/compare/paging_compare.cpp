@@ -85,20 +85,26 @@ std::vector<int> parse_frame_counts(const std::string& text) {
   const std::vector<std::string_view> items = fields_of(text);
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string_view item = items[i];
-    const FieldPlace place{1, int(i + 1), "frames"};
+    const FieldPlace place{0, int(i + 1), "", "--frames"};
     const size_t dash = item.find('-', 1);
-    const long long low = whole_number(item.substr(0, dash), 1, most_frames, place);
-    const long long high =
-        dash == item.npos ? low : whole_number(item.substr(dash + 1), low, most_frames, place);
+    auto number = [&](std::string_view text, long long lowest) {
+      try {
+        return whole_number(text, lowest, most_frames, place);
+      } catch (const InputError& error) {
+        throw OptionError(error.what());
+      }
+    };
+    const long long low = number(item.substr(0, dash), 1);
+    const long long high = dash == item.npos ? low : number(item.substr(dash + 1), low);
     if (high - low + 1 > long(most_frame_counts))
-      throw InputError("--frames: more than " + std::to_string(most_frame_counts) +
-                       " frame counts");
+      throw OptionError("--frames: more than " + std::to_string(most_frame_counts) +
+                        " frame counts");
     for (long long f = low; f <= high; ++f) counts.insert(int(f));
     if (counts.size() > most_frame_counts)
-      throw InputError("--frames: more than " + std::to_string(most_frame_counts) +
-                       " frame counts");
+      throw OptionError("--frames: more than " + std::to_string(most_frame_counts) +
+                        " frame counts");
   }
-  if (counts.empty()) throw InputError("--frames: no frame counts");
+  if (counts.empty()) throw OptionError("--frames: no frame counts");
   return {counts.begin(), counts.end()};
 }
 

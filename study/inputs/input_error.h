@@ -14,6 +14,12 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A bad option rather than bad input: its message names the option.
+class OptionError : public InputError {
+ public:
+  using InputError::InputError;
+};
+
 // Where a bad field is: its line (or argument) and its position and name;
 // field 0 stands for the line as a whole.
 struct FieldPlace {
