@@ -12,6 +12,7 @@
 #include <new>
 
 #include "console_internal.h"
+#include "scan_record.h"
 #include "terminal.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct Console {
   Console() { std::atexit(finish_output); }
 
   // At the end: everything printed reaches standard output, and on a terminal
-  // the shell's prompt starts on a line of its own.
+  // the shell's prompt starts on a line of its own, after the small
+  // terminal's warning once more where the screen wiped it.
   static void finish_output();
 
   // More typed answers. A terminal echoes them itself; the model follows the echo.
@@ -45,8 +47,12 @@ Console& console() {
 void Console::finish_output() {
   flush_output();
   Console& c = console();
-  if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1)
+  if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1) {
     terminal::write_all(STDOUT_FILENO, "\n", 1);
+    c.screen.put("\n");
+  }
+  if (!terminal::size_warning().empty() && isatty(STDERR_FILENO))
+    tell_user(terminal::size_warning());
 }
 
 std::string Console::refill() {
@@ -195,6 +201,7 @@ short read_number(const char* what) {
   short value = 0;
   switch (scan_number(input, value)) {
     case Scan::ok:
+      record_scanned("number " + std::to_string(value));
       input.answer_read();
       return value;
     case Scan::not_a_number:
@@ -214,9 +221,11 @@ bool scan_number(short& target, const char* what) {
   std::string answer = input.next_word();
   switch (scan_number(input, target)) {
     case Scan::ok:
+      record_scanned("number " + std::to_string(target));
       input.answer_read();
       return true;
     case Scan::not_a_number:
+      record_scanned("unread");
       return false;
     case Scan::out_of_range:
       bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
@@ -238,15 +247,31 @@ void read_word(char* word, int capacity, const char* what) {
     bad_input("%s holds at most %d characters (got \"%s\")", what, capacity - 1,
               quote_answer(answer));
   std::memcpy(word, answer.c_str(), answer.size() + 1);
+  record_scanned("word " + answer);
   input.answer_read();
+}
+
+void tell_user(const std::string& message) {
+  Console& c = console();
+  flush_output();
+  std::string line = std::string(program_name()) + ": " + message + "\n";
+  if (!isatty(STDERR_FILENO)) {
+    terminal::write_all(STDERR_FILENO, line.data(), line.size());
+    return;
+  }
+  // A prompt or "not success" may have left the screen's cursor mid-line.
+  bool mid_line = terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1;
+  std::string fresh = mid_line ? "\n" : "";
+  std::string written = terminal::error_shares_the_screen() ? fresh + line : line;
+  terminal::write_all(STDERR_FILENO, written.data(), written.size());
+  c.screen.put(fresh + line);  // the line shows on the screen too
 }
 
 void bad_input(const std::string& message) {
   Console& c = console();
+  record_scanned("stop " + message);
   flush_output();
   if (c.hooks.before_error) c.hooks.before_error();
-  std::string line = std::string(program_name()) + ": " + message + "\n";
-  terminal::write_all(STDERR_FILENO, line.data(), line.size());
-  if (isatty(STDERR_FILENO)) c.screen.put(line);  // the line shows on the screen too
+  tell_user(message);
   std::exit(1);
 }

@@ -24,3 +24,6 @@ ConsoleHooks& console_hooks();
 ScreenModel& console_screen();
 Input& console_input();
 void flush_output();  // everything printed so far reaches standard output
+// "program: message" on standard error, after what was printed. On a terminal
+// it starts on a line of its own and shows on the screen model too.
+void tell_user(const std::string& message);

@@ -80,14 +80,22 @@ void resume(int) {
   errno = saved_errno;
 }
 
-// The screens need 80 columns and 25 rows; a smaller terminal is told once.
+// Made on first use: start runs before the file's own objects are made.
+std::string& small_terminal_warning() {
+  static std::string warning;
+  return warning;
+}
+
+// The screens need 80 columns and 25 rows; a smaller terminal is told.
 void warn_if_small(const char* program) {
   winsize size;
   if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
   if (size.ws_col == 0 || size.ws_row == 0) return;  // the size is not known
   if (size.ws_col >= 80 && size.ws_row >= 25) return;
-  say(program, "the terminal has " + std::to_string(size.ws_col) + " columns and " +
-                   std::to_string(size.ws_row) + " rows; the screens need 80 columns and 25 rows");
+  small_terminal_warning() = "the terminal has " + std::to_string(size.ws_col) + " columns and " +
+                             std::to_string(size.ws_row) +
+                             " rows; the screens need 80 columns and 25 rows";
+  say(program, small_terminal_warning());
 }
 
 // Keys that came in the same read as the last one, waiting for the next key wait.
@@ -104,6 +112,15 @@ void start(const char* program) {
   handle(SIGTSTP, stop);
   handle(SIGCONT, resume);
   warn_if_small(program);
+}
+
+const std::string& size_warning() {
+  return small_terminal_warning();
+}
+
+bool error_shares_the_screen() {
+  static const bool shares = isatty(STDERR_FILENO);
+  return shares;
 }
 
 bool input_is_terminal() {

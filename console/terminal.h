@@ -35,6 +35,13 @@ void start(const char* program);
 
 bool input_is_terminal();
 bool output_is_terminal();
+// Whether standard error is written on the screen that shows standard output.
+bool error_shares_the_screen();
+
+// The warning that start gave a small terminal ("the terminal has ..."), or
+// "" when it gave none. The first clear screen wipes it, so it is told again
+// at the end.
+const std::string& size_warning();
 
 std::string clear_sequence();
 std::string move_sequence(int x, int y);

@@ -138,6 +138,17 @@ void start(const char*) {
 // The page has no terminal mode to put back.
 void restore() {}
 
+// The page shows the messages apart, under its screens.
+bool error_shares_the_screen() {
+  return false;
+}
+
+// The page's screen is always 80x25.
+const std::string& size_warning() {
+  static const std::string none;
+  return none;
+}
+
 bool input_is_terminal() {
   static const bool is = !page_answers_pasted();
   return is;

@@ -140,7 +140,11 @@ run_program() {
   exec "$binary" "$@"
 }
 
+<<<<<<< HEAD
 # cases, grade, practice and compare: the tools beside the programs.
+=======
+# cases, grade, explain and practice: the tools beside the programs.
+>>>>>>> main
 run_tool() {
   local binary="$tooldir/osdemo-$1"
   [ -x "$binary" ] || { say "the $1 tool is not part of this build ($binary is missing)"; exit 1; }
@@ -155,6 +159,7 @@ subcommands=(
   "list||any|the programs, one line each"
   "cases|NAME ...|any|write seeded test cases for a program (cases --help)"
   "grade|DIR -- PROGRAM [ARGS...]|any|grade a student's program against such cases"
+  "explain|[--json FILE] [--svg FILE] [--ascii] NAME [ARGS...]|any|run a program, then explain the run step by step"
   "practice|TOPIC|any|solve seeded problems, each answer checked (practice --list)"
   "compare|FAMILY [ARGS...]|any|the textbook policies side by side (sched, paging, disk, deadlock)"
   "test|[PRESET]|clone|build and run every test (PRESET: release, debug or sanitize)"

@@ -36,7 +36,9 @@ TemporaryDirectory::TemporaryDirectory(const std::string& stem) {
 
 TemporaryDirectory::~TemporaryDirectory() {
   std::error_code ignored;
-  // A program may leave a directory it cannot be entered: open it up first.
+  // A program may leave a directory it cannot be entered, itself included:
+  // open them up first.
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   for (auto it = fs::recursive_directory_iterator(path_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored))
     if (it->is_directory(ignored) && !it->is_symlink(ignored))
@@ -51,13 +53,24 @@ std::vector<std::string> case_environment(const fs::path& home,
   return environment;
 }
 
+std::string find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream directories(path ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / name;
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0)
+      return fs::absolute(candidate, error).string();
+  }
+  return "";
+}
+
 fs::path own_directory() {
   return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-std::map<std::string, std::string> written_files(
-    const fs::path& directory, const fs::path& given,
-    const std::map<std::string, std::string>& environment) {
+std::map<std::string, std::string> files_after_run(
+    const fs::path& directory, const std::map<std::string, std::string>& environment) {
   std::string screen;
   if (auto found = environment.find("OSDEMO_SCREEN");
       found != environment.end() && found->second.starts_with("png:"))
@@ -66,10 +79,7 @@ std::map<std::string, std::string> written_files(
   for (const auto& entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name == screen) continue;
-    std::string bytes = read_file(entry.path());
-    const fs::path before = given / name;
-    if (fs::is_regular_file(before) && read_file(before) == bytes) continue;
-    written[name] = std::move(bytes);
+    written[name] = read_file(entry.path());
   }
   return written;
 }

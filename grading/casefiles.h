@@ -32,11 +32,14 @@ class TemporaryDirectory {
 std::vector<std::string> case_environment(const fs::path& home,
                                           const std::map<std::string, std::string>& extra);
 
+// A name looked for on PATH as a shell would, absolute; empty when it is
+// not found. Directories that cannot be searched are skipped.
+std::string find_on_path(const std::string& name);
+
 // The directory holding this executable, where osdemo's programs are too.
 fs::path own_directory();
 
-// The files a run leaves in "directory" that differ from those in "given"
-// (new or changed), by name; the screen image is not among them.
-std::map<std::string, std::string> written_files(
-    const fs::path& directory, const fs::path& given,
-    const std::map<std::string, std::string>& environment);
+// Every file a run leaves in "directory", by name: what it wrote and the
+// inputs it had to leave as they were. The screen image is not among them.
+std::map<std::string, std::string> files_after_run(
+    const fs::path& directory, const std::map<std::string, std::string>& environment);

@@ -3,40 +3,84 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Line {
-  std::string key;   // what is compared, after the white-space rule
-  std::string text;  // what is shown
-  bool ended;        // a line feed follows it
-  int number;        // in the bytes, from 1
+  std::string_view text;
+  bool ended;         // a line feed follows it
+  int number;         // in the bytes, from 1
+  std::size_t start;  // its offset in the bytes it was read from
 };
 
 bool is_space(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\f' || ch == '\v';
 }
 
-std::vector<Line> lines_of(const std::string& bytes, Whitespace mode) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  for (int number = 1; start < bytes.size(); number++) {
-    const std::size_t end = bytes.find('\n', start);
-    const bool ended = end != std::string::npos;
-    std::string text = bytes.substr(start, ended ? end - start : std::string::npos);
-    std::string key = text;
-    if (mode == Whitespace::exact && !ended) key += '\n';  // "no line end" is a difference
-    if (mode == Whitespace::trailing)
-      while (!key.empty() && is_space(key.back())) key.pop_back();
-    if (mode == Whitespace::all) std::erase_if(key, is_space);
-    if (mode != Whitespace::all || !key.empty()) lines.push_back({key, text, ended, number});
-    start = ended ? end + 1 : bytes.size();
-  }
-  if (mode == Whitespace::trailing)
-    while (!lines.empty() && lines.back().key.empty()) lines.pop_back();
-  return lines;
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
 }
+
+bool same_but_spaces(std::string_view x, std::string_view y) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < x.size() && is_space(x[i])) i++;
+    while (j < y.size() && is_space(y[j])) j++;
+    if (i == x.size() || j == y.size()) return i == x.size() && j == y.size();
+    if (x[i++] != y[j++]) return false;
+  }
+}
+
+bool same(const Line& x, const Line& y, Whitespace mode) {
+  switch (mode) {
+    case Whitespace::exact:
+      return x.text == y.text && x.ended == y.ended;  // "no line end" is a difference
+    case Whitespace::trailing:
+      return trimmed(x.text) == trimmed(y.text);
+    case Whitespace::all:
+      return same_but_spaces(x.text, y.text);
+  }
+  return false;
+}
+
+// The lines of some bytes one at a time, as the white-space rule sees them:
+// blank lines are skipped under "all", and those at the end under "trailing".
+class Lines {
+ public:
+  Lines(std::string_view bytes, Whitespace mode, int first_number = 1)
+      : bytes_(bytes), mode_(mode), number_(first_number - 1) {
+    if (mode != Whitespace::trailing) return;
+    std::size_t last = bytes_.size();
+    while (last > 0 && (is_space(bytes_[last - 1]) || bytes_[last - 1] == '\n')) last--;
+    const std::size_t end = last == 0 ? 0 : bytes_.find('\n', last);
+    bytes_ = bytes_.substr(0, end == std::string_view::npos ? bytes_.size() : end + 1);
+  }
+
+  std::optional<Line> next() {
+    while (at_ < bytes_.size()) {
+      const std::size_t end = bytes_.find('\n', at_);
+      const bool ended = end != std::string_view::npos;
+      const Line line{bytes_.substr(at_, ended ? end - at_ : std::string_view::npos), ended,
+                      ++number_, at_};
+      at_ = ended ? end + 1 : bytes_.size();
+      if (mode_ == Whitespace::all && trimmed(line.text).empty()) continue;
+      return line;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view bytes_;
+  Whitespace mode_;
+  int number_;
+  std::size_t at_ = 0;
+};
 
 enum class Edit { keep, remove, add };
 
@@ -44,16 +88,16 @@ enum class Edit { keep, remove, add };
 // of more than "longest" lines, or with more than "most" differences, is
 // shown as removed and added whole: the time stays O((N + M) D) and the
 // memory O(D^2) whatever a program prints.
-std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b) {
+std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b, Whitespace mode) {
   std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head].key == b[head].key) head++;
+  while (head < a.size() && head < b.size() && same(a[head], b[head], mode)) head++;
   std::size_t tail = 0;
   while (tail < a.size() - head && tail < b.size() - head &&
-         a[a.size() - 1 - tail].key == b[b.size() - 1 - tail].key)
+         same(a[a.size() - 1 - tail], b[b.size() - 1 - tail], mode))
     tail++;
   const int n = static_cast<int>(a.size() - head - tail),
             m = static_cast<int>(b.size() - head - tail);
-  auto same = [&](int x, int y) { return a[head + x].key == b[head + y].key; };
+  auto same_at = [&](int x, int y) { return same(a[head + x], b[head + y], mode); };
 
   std::vector<Edit> middle;
   const int most = 1000, longest = 20000;
@@ -68,7 +112,7 @@ std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b) 
                   ? v[offset + k + 1]
                   : v[offset + k - 1] + 1;
       int y = x - k;
-      while (x < n && y < m && same(x, y)) x++, y++;
+      while (x < n && y < m && same_at(x, y)) x++, y++;
       v[offset + k] = x;
       if (x >= n && y >= m) {
         found = d;
@@ -118,9 +162,12 @@ std::string shown(char mark, const Line& line) {
   return text;
 }
 
-// The unified diff: two lines of context, at most 40 lines in all.
-std::string unified(const std::vector<Line>& a, const std::vector<Line>& b) {
-  const auto script = edits(a, b);
+// The unified diff: two lines of context, at most 40 lines in all. The
+// lines beyond the windows ("a_beyond", "b_beyond") count as removed and
+// added in the last hunk.
+std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whitespace mode,
+                    int a_beyond, int b_beyond) {
+  const auto script = edits(a, b, mode);
   const int context = 2, room = 40;
   std::string text = "--- expected\n+++ got\n";
   int printed = 0, hidden = 0;
@@ -165,6 +212,10 @@ std::string unified(const std::vector<Line>& a, const std::vector<Line>& b) {
     }
     const int a_first = ai < a.size() ? a[ai].number : (a.empty() ? 0 : a.back().number + 1);
     const int b_first = bi < b.size() ? b[bi].number : (b.empty() ? 0 : b.back().number + 1);
+    if (end == script.size()) {
+      a_count += a_beyond, b_count += b_beyond;
+      hidden += a_beyond + b_beyond;
+    }
     char header[80];
     std::snprintf(header, sizeof header, "@@ -%d,%d +%d,%d @@\n", a_first, a_count, b_first,
                   b_count);
@@ -175,31 +226,158 @@ std::string unified(const std::vector<Line>& a, const std::vector<Line>& b) {
   return text;
 }
 
-// Line and column of the first difference (the column only where it means
-// the same on both sides).
-std::string first_difference(const std::string& expected, const std::string& got,
-                             const std::vector<Line>& a, const std::vector<Line>& b,
-                             Whitespace mode) {
-  if (mode == Whitespace::exact) {
-    std::size_t at = 0;
-    while (at < expected.size() && at < got.size() && expected[at] == got[at]) at++;
-    const std::string before = got.substr(0, at);
-    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
-    const auto column =
-        at - (before.rfind('\n') == std::string::npos ? 0 : before.rfind('\n') + 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+// At most this many lines of each side go into the diff: more than the
+// diff takes line by line, so beyond them all counts as changed.
+constexpr std::size_t window_lines = 20001;
+
+std::vector<Line> window(Lines& lines) {
+  std::vector<Line> taken;
+  while (taken.size() < window_lines)
+    if (auto line = lines.next())
+      taken.push_back(*line);
+    else
+      break;
+  return taken;
+}
+
+// The lines beyond both windows: none when they are the same, else counted.
+void beyond(Lines a, Lines b, Whitespace mode, int& a_beyond, int& b_beyond) {
+  Lines x = a, y = b;
+  for (;;) {
+    const auto p = x.next(), q = y.next();
+    if (!p && !q) return;
+    if (!p || !q || !same(*p, *q, mode)) break;
   }
-  std::size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i].key == b[i].key) i++;
-  const int line = i < b.size() ? b[i].number : (b.empty() ? 1 : b.back().number + 1);
-  if (mode == Whitespace::trailing && i < a.size() && i < b.size()) {
-    std::size_t column = 0;
-    while (column < a[i].key.size() && column < b[i].key.size() &&
-           a[i].key[column] == b[i].key[column])
-      column++;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column + 1);
+  while (a.next()) a_beyond++;
+  while (b.next()) b_beyond++;
+}
+
+// The report, from the window that starts two lines before the first
+// difference ("where").
+std::string report(const std::string& what, std::string_view expected, std::string_view got,
+                   Whitespace mode, int expected_first, int got_first, const std::string& where) {
+  Lines a_lines(expected, mode, expected_first), b_lines(got, mode, got_first);
+  const auto a = window(a_lines), b = window(b_lines);
+  int a_beyond = 0, b_beyond = 0;
+  beyond(a_lines, b_lines, mode, a_beyond, b_beyond);
+  return what + " differs: first difference at " + where + "\n" +
+         unified(a, b, mode, a_beyond, b_beyond);
+}
+
+std::string line_and_column(std::size_t line, std::size_t column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Byte for byte: the first differing byte, and the line it is on.
+std::optional<std::string> exact_difference(const std::string& what, std::string_view expected,
+                                            std::string_view got) {
+  if (expected == got) return std::nullopt;
+  const std::size_t at = static_cast<std::size_t>(
+      std::mismatch(expected.begin(), expected.begin() + std::min(expected.size(), got.size()),
+                    got.begin())
+          .first -
+      expected.begin());
+  const std::string_view before = got.substr(0, at);
+  const std::size_t line =
+      static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  const std::size_t line_start =
+      before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  // Two lines of context before it.
+  std::size_t start = line_start;
+  int first = static_cast<int>(line);
+  for (int back = 0; back < 2 && start > 0; back++, first--) {
+    const std::size_t previous =
+        start >= 2 ? before.rfind('\n', start - 2) : std::string_view::npos;
+    start = previous == std::string_view::npos ? 0 : previous + 1;
   }
-  return "line " + std::to_string(line);
+  return report(what, expected.substr(start), got.substr(start), Whitespace::exact, first, first,
+                line_and_column(line, at - line_start + 1));
+}
+
+// Line by line under a white-space rule.
+std::optional<std::string> relaxed_difference(const std::string& what, std::string_view expected,
+                                              std::string_view got, Whitespace mode) {
+  Lines a(expected, mode), b(got, mode);
+  std::vector<Line> a_before, b_before;  // the last two equal lines
+  int last_b = 0;
+  for (;;) {
+    const auto x = a.next(), y = b.next();
+    if (!x && !y) return std::nullopt;
+    if (x && y && same(*x, *y, mode)) {
+      a_before.push_back(*x);
+      b_before.push_back(*y);
+      if (a_before.size() > 2) a_before.erase(a_before.begin()), b_before.erase(b_before.begin());
+      last_b = y->number;
+      continue;
+    }
+    std::string where = "line " + std::to_string(y ? y->number : last_b + 1);
+    if (mode == Whitespace::trailing && x && y) {
+      const auto p = trimmed(x->text), q = trimmed(y->text);
+      std::size_t column = 0;
+      while (column < p.size() && column < q.size() && p[column] == q[column]) column++;
+      where = line_and_column(y->number, column + 1);
+    }
+    const Line a_from =
+        a_before.empty() ? x.value_or(Line{{}, true, 1, expected.size()}) : a_before[0];
+    const Line b_from = b_before.empty() ? y.value_or(Line{{}, true, 1, got.size()}) : b_before[0];
+    return report(what, expected.substr(a_from.start), got.substr(b_from.start), mode,
+                  a_from.number, b_from.number, where);
+  }
+}
+
+// Up to "most" bytes of a file from "offset", cut after its last line feed
+// when there is more.
+std::string part_of(const fs::path& file, std::uintmax_t offset, std::size_t most) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes(most, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(most));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() == most && bytes.rfind('\n') != std::string::npos)
+    bytes.resize(bytes.rfind('\n') + 1);
+  return bytes;
+}
+
+std::ifstream opened(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return in;
+}
+
+// Byte for byte as the files are read, 64 KiB at a time; the diff from a
+// window of 1 MiB of each.
+std::optional<std::string> streamed_difference(const std::string& what, const fs::path& expected,
+                                               const fs::path& got) {
+  auto a = opened(expected), b = opened(got);
+  std::vector<char> x(65536), y(65536);
+  std::uintmax_t offset = 0;
+  std::uintmax_t starts[3] = {0, 0, 0};  // of this line and the two before
+  std::size_t line = 1;
+  for (;;) {
+    a.read(x.data(), static_cast<std::streamsize>(x.size()));
+    b.read(y.data(), static_cast<std::streamsize>(y.size()));
+    const auto got_x = static_cast<std::size_t>(a.gcount()),
+               got_y = static_cast<std::size_t>(b.gcount());
+    const std::size_t common = std::min(got_x, got_y);
+    const std::size_t same_bytes = static_cast<std::size_t>(
+        std::mismatch(x.begin(), x.begin() + common, y.begin()).first - x.begin());
+    for (std::size_t i = 0; i < same_bytes; i++)
+      if (x[i] == '\n') {
+        starts[2] = starts[1], starts[1] = starts[0], starts[0] = offset + i + 1;
+        line++;
+      }
+    if (same_bytes == common && got_x == got_y) {
+      if (got_x == 0) return std::nullopt;
+      offset += common;
+      continue;
+    }
+    const std::uintmax_t at = offset + same_bytes;
+    const std::size_t back = std::min<std::size_t>(line - 1, 2);
+    const std::uintmax_t start = starts[back];
+    const int first = static_cast<int>(line - back);
+    return report(what, part_of(expected, start, 1 << 20), part_of(got, start, 1 << 20),
+                  Whitespace::exact, first, first, line_and_column(line, at - starts[0] + 1));
+  }
 }
 
 }  // namespace
@@ -227,14 +405,21 @@ std::string visible(std::string_view line) {
   return text;
 }
 
-std::optional<std::string> difference(const std::string& what, const std::string& expected,
-                                      const std::string& got, Whitespace mode) {
-  if (mode == Whitespace::exact && expected == got) return std::nullopt;
-  const auto a = lines_of(expected, mode), b = lines_of(got, mode);
-  if (mode != Whitespace::exact &&
-      std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                 [](const Line& x, const Line& y) { return x.key == y.key; }))
-    return std::nullopt;
-  return what + " differs: first difference at " + first_difference(expected, got, a, b, mode) +
-         "\n" + unified(a, b);
+std::optional<std::string> difference(const std::string& what, std::string_view expected,
+                                      std::string_view got, Whitespace mode) {
+  return mode == Whitespace::exact ? exact_difference(what, expected, got)
+                                   : relaxed_difference(what, expected, got, mode);
+}
+
+std::optional<std::string> file_difference(const std::string& what, const fs::path& expected,
+                                           const fs::path& got, Whitespace mode) {
+  std::error_code error;
+  if (mode != Whitespace::exact && fs::file_size(expected, error) <= relaxed_file_limit &&
+      fs::file_size(got, error) <= relaxed_file_limit && !error) {
+    auto a = opened(expected), b = opened(got);
+    const std::string x{std::istreambuf_iterator<char>(a), {}},
+        y{std::istreambuf_iterator<char>(b), {}};
+    return difference(what, x, y, mode);
+  }
+  return streamed_difference(what, expected, got);
 }

@@ -1,8 +1,13 @@
 // compare.h: comparing what a program wrote with what a case expects, and
 // showing the difference: the first differing line and column, and a short
 // unified diff with white space made visible.
+//
+// Memory stays small whatever was written: lines are looked at in place,
+// the diff is made of a window from the first difference on, and files are
+// compared as they are read.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +19,15 @@ enum class Whitespace { exact, trailing, all };
 
 // Nothing when the two count as the same; otherwise the report, its lines
 // ending in line feeds, naming "what" ("standard output", a file's name).
-std::optional<std::string> difference(const std::string& what, const std::string& expected,
-                                      const std::string& got, Whitespace mode);
+std::optional<std::string> difference(const std::string& what, std::string_view expected,
+                                      std::string_view got, Whitespace mode);
+
+// The same for two files. A file larger than relaxed_file_limit is compared
+// byte for byte whatever the mode.
+inline constexpr std::uintmax_t relaxed_file_limit = 4 << 20;
+std::optional<std::string> file_difference(const std::string& what,
+                                           const std::filesystem::path& expected,
+                                           const std::filesystem::path& got, Whitespace mode);
 
 // A line as a report shows it: \r, \t, \\ and \xNN for the other control
 // bytes, bytes above 126 and spaces at the end.

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "run.h"
@@ -34,104 +34,148 @@ std::string errors_shown(const std::string& errors) {
   return text;
 }
 
-}  // namespace
-
-std::vector<std::string> sandboxed(const Settings& settings, const fs::path& work,
-                                   std::vector<std::string> command) {
-  // Everything read-only but the case's directory; the suite itself out of
-  // sight, so its expected outputs cannot be read.
-  const auto suite = fs::absolute(settings.suite_directory).string();
-  std::vector<std::string> argv = {settings.bwrap, "--unshare-all", "--die-with-parent"};
-  argv.insert(argv.end(), {"--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc"});
-  argv.insert(argv.end(), {"--tmpfs", suite, "--bind", work.string(), work.string()});
-  argv.insert(argv.end(), {"--chdir", work.string(), "--"});
-  argv.insert(argv.end(), command.begin(), command.end());
-  return argv;
+std::set<std::string> names_in(const fs::path& directory) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
-Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase& each) {
-  Graded graded{each.name, each.class_name, each.weight, Verdict::pass, 0, "", 0};
-  TemporaryDirectory work("osdemo-grade");
-  if (fs::is_directory(each.directory / "files"))
-    fs::copy(each.directory / "files", work.path(), fs::copy_options::recursive);
+// The screen image of a diagram drawn headless is not compared.
+std::string screen_file(const Suite& suite) {
+  const auto found = suite.environment.find("OSDEMO_SCREEN");
+  if (found == suite.environment.end() || !found->second.starts_with("png:")) return "";
+  return found->second.substr(4);
+}
+
+Run request_for(const Settings& settings, const Suite& suite, const SuiteCase& each,
+                const fs::path& work) {
   auto command = settings.command;
   for (const auto& arg : lines_of_file(each.directory / "args")) command.push_back(arg);
+  const bool sandboxed = !settings.sandbox.bwrap.empty();
   Run request;
-  request.argv = settings.bwrap.empty() ? command : sandboxed(settings, work.path(), command);
-  request.environment = case_environment(work.path(), suite.environment);
-  request.directory = work.path().string();
+  request.argv = sandboxed ? ::sandboxed(settings.sandbox, work, command) : command;
+  request.environment =
+      case_environment(sandboxed ? fs::path(sandbox_home) : work, suite.environment);
+  request.directory = work.string();
   const fs::path answers = each.directory / "answers";
   request.input = fs::exists(answers) ? answers.string() : "/dev/null";
   request.limits.seconds = settings.timeout;
   request.limits.output = settings.max_output;
   request.limits.memory = settings.memory_mib << 20;
   request.limits.processes = settings.processes;
+  request.sandboxed = sandboxed;
+  request.drop_to_user = sandboxed && settings.sandbox.drop_to_user;
+  request.user = settings.sandbox.user;
+  request.group = settings.sandbox.group;
+  return request;
+}
 
-  const auto started = std::chrono::steady_clock::now();
-  const Outcome outcome = run(request);
-  graded.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  char limit[96];
+// A limit the grader set, or a signal: the verdict without comparing.
+bool ended_early(const Outcome& outcome, const Settings& settings, Graded& graded) {
+  char limit[112];
   switch (outcome.end) {
     case Outcome::End::timed_out:
-      graded.verdict = Verdict::timeout;
       std::snprintf(limit, sizeof limit, "no end within %g s: its process group was killed\n",
                     settings.timeout);
-      graded.report = limit;
-      return graded;
+      graded.verdict = Verdict::timeout;
+      break;
+    case Outcome::End::processor_time:
+      std::snprintf(limit, sizeof limit,
+                    "more than %ld s of processor time: its process group was killed\n",
+                    processor_limit(settings.timeout));
+      graded.verdict = Verdict::timeout;
+      break;
     case Outcome::End::too_much_output:
-      graded.verdict = Verdict::too_much_output;
       std::snprintf(limit, sizeof limit,
                     "more than %zu bytes of output: its process group was killed\n",
                     settings.max_output);
-      graded.report = limit;
-      return graded;
+      graded.verdict = Verdict::too_much_output;
+      break;
     case Outcome::End::signalled:
       graded.verdict = Verdict::crash;
       graded.signal = outcome.status;
       graded.report =
           "ended by " + signal_name(outcome.status) + "\n" + errors_shown(outcome.errors);
-      return graded;
+      return true;
     case Outcome::End::exited:
-      break;
+      return false;
   }
-  // Under bwrap a program ended by signal N exits with 128 + N.
-  if (!settings.bwrap.empty() && outcome.status > 128 && outcome.status < 128 + NSIG &&
-      signal_name(outcome.status - 128).starts_with("SIG")) {
-    graded.verdict = Verdict::crash;
-    graded.signal = outcome.status - 128;
-    graded.report = "ended by " + signal_name(graded.signal) + "\n" + errors_shown(outcome.errors);
-    return graded;
-  }
+  graded.report = limit;
+  return true;
+}
 
-  const fs::path expected = each.directory / "expected";
-  if (auto diff = difference("standard output", read_file(expected / "stdout"), outcome.output,
-                             settings.whitespace))
-    graded.report += *diff;
-  const int status = std::stoi(read_file(expected / "status"));
-  if (status != outcome.status)
-    graded.report += "status: expected " + std::to_string(status) + ", got " +
-                     std::to_string(outcome.status) + "\n";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(expected)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    const std::string name = file.filename().string();
-    if (name == "stdout" || name == "status") continue;
-    // What the program left under the name is read only if it is a plain
-    // file: a symlink could show what it points to, a pipe would never end.
-    const fs::path written = work.path() / name;
-    std::error_code error;
-    const auto type = fs::symlink_status(written, error).type();
-    if (type == fs::file_type::not_found) {
-      graded.report += name + ": not written\n";
-    } else if (type != fs::file_type::regular) {
-      graded.report += name + ": not a plain file\n";
-    } else if (auto diff =
-                   difference(name, read_file(file), read_file(written), settings.whitespace)) {
-      graded.report += *diff;
-    }
+// One expected file against what the working directory holds under its name.
+std::string compare_file(const std::string& name, const fs::path& expected, const fs::path& work,
+                         const SuiteCase& each, Whitespace mode) {
+  const fs::path given = each.directory / "files" / name;
+  const bool input =
+      fs::exists(given) && !file_difference(name, expected, given, Whitespace::exact);
+  // What the program left under the name is read only if it is a plain
+  // file: a symlink could show what it points to, a pipe would never end.
+  const fs::path written = work / name;
+  std::error_code error;
+  const auto type = fs::symlink_status(written, error).type();
+  if (type == fs::file_type::not_found) return name + (input ? " removed\n" : ": not written\n");
+  if (type != fs::file_type::regular) return name + ": not a plain file\n";
+  std::optional<std::string> diff;
+  try {
+    diff = file_difference(name, expected, written, mode);
+  } catch (const std::exception&) {
+    return name + ": cannot be read\n";
   }
+  if (!diff) return "";
+  if (input) diff->replace(0, name.size() + std::string(" differs").size(), name + " changed");
+  return *diff;
+}
+
+// expected/ holds every file the working directory holds after the run.
+std::string compare_files(const Settings& settings, const Suite& suite, const SuiteCase& each,
+                          const fs::path& work) {
+  const fs::path expected = each.directory / "expected";
+  const Whitespace mode = settings.whitespace_files ? settings.whitespace : Whitespace::exact;
+  std::set<std::string> wanted = names_in(expected);
+  wanted.erase("stdout");
+  wanted.erase("status");
+  std::string report;
+  for (const auto& name : wanted) report += compare_file(name, expected / name, work, each, mode);
+  const std::string screen = screen_file(suite);
+  for (const auto& name : names_in(work)) {
+    if (wanted.contains(name) || name == screen) continue;
+    std::error_code error;
+    report += (fs::is_directory(fs::symlink_status(work / name, error)) ? "unexpected directory "
+                                                                        : "unexpected file ") +
+              name + "\n";
+  }
+  return report;
+}
+
+}  // namespace
+
+Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase& each) {
+  Graded graded{each.name, each.class_name, each.weight, Verdict::pass, 0, "", 0};
+  TemporaryDirectory work("osdemo-grade");
+  if (fs::is_directory(each.directory / "files"))
+    fs::copy(each.directory / "files", work.path(), fs::copy_options::recursive);
+  hand_over(settings.sandbox, work.path());
+
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome outcome = run(request_for(settings, suite, each, work.path()));
+  graded.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (ended_early(outcome, settings, graded)) return graded;
+
+  // A program may have shut its own directory: it is opened to be read.
+  std::error_code error;
+  fs::permissions(work.path(), fs::perms::owner_all, fs::perm_options::add, error);
+  if (auto diff = difference("standard output", read_file(each.directory / "expected" / "stdout"),
+                             outcome.output, settings.whitespace))
+    graded.report += *diff;
+  if (each.status != outcome.status)
+    graded.report += "status: expected " + std::to_string(each.status) + ", got " +
+                     std::to_string(outcome.status) + "\n";
+  graded.report += compare_files(settings, suite, each, work.path());
   if (!graded.report.empty()) {
     graded.verdict = Verdict::fail;
     graded.report += errors_shown(outcome.errors);

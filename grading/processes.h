@@ -1,11 +1,22 @@
-// processes.h: a limit on the user's processes while cases run, and the
-// clean-up of what escaped a case's process group.
+// processes.h: finding and ending the processes a run leaves, and the limit
+// on how many a run may make.
+//
+// The scans read /proc with plain system calls and no allocation, so they are
+// safe between fork and exec and in a process forked from one with threads.
 #pragma once
 
-// The user's tasks now (threads count) and room for "jobs" cases; 0 for root,
-// for whom the limit is not enforced.
-long process_limit(int jobs);
+#include <sys/types.h>
 
-// This process is the reaper of its orphaned descendants: kills and reaps
-// every child left, and the children they leave in turn.
-void kill_strays();
+// The children of "parent" now, at most "most" of them; returns how many.
+int children_of(pid_t parent, pid_t* found, int most);
+
+// Kills this process's children, and those that come to it in turn (it is a
+// subreaper), again and again until it has none left.
+void kill_children_until_none();
+
+// Kills every process of "session" (one that left it with setsid is not found).
+void kill_session(pid_t session);
+
+// The tasks (threads count) the user "user" has now, and room for "jobs"
+// cases at once: a fork bomb in one case leaves the others room.
+long process_limit(uid_t user, int jobs);

@@ -32,3 +32,27 @@ std::string gradescope_report(const std::vector<Graded>& results);
 // report indented, coloured when asked.
 std::string case_lines(const Graded& graded, bool colour);
 std::string tap_line(int number, const Graded& graded);  // "ok 1 - NAME" and comment lines
+
+// A student of a class: its cases, or why it has none (no program).
+struct StudentResult {
+  std::string id;
+  std::string missing;
+  double max_score = 0;
+  std::vector<Graded> results;
+};
+
+struct Counts {
+  int passed = 0, failed = 0, timeout = 0, crash = 0, too_much_output = 0;
+};
+Counts counts(const std::vector<Graded>& results);
+
+// "alice score 17 of 20: 15 passed, 3 failed, 1 timeout, 1 crash, 0 too much output",
+// or the reason a student scores 0.
+std::string student_line(const StudentResult& student);
+// "3 students, mean score 11.5 of 20; 1 passed every case, 1 has no program"
+std::string class_summary(const std::vector<StudentResult>& students);
+// student,score,max_score,passed,failed,timeout,crash,too_much_output, then a
+// column per class: the student's score in it.
+std::string gradebook_csv(const std::vector<StudentResult>& students);
+std::string class_json_report(const std::string& suite_name,
+                              const std::vector<StudentResult>& students);

@@ -2,6 +2,7 @@
 #include "suite.h"
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -11,12 +12,31 @@ namespace {
   throw std::runtime_error(file.string() + ": " + what);
 }
 
-void check_case(const SuiteCase& each, const fs::path& file) {
+// expected/status: an exit status, 0 to 255, and a line feed.
+int expected_status(const fs::path& file) {
+  std::string text;
+  try {
+    text = read_file(file);
+  } catch (const std::exception&) {
+    bad_suite(file, "cannot be read");
+  }
+  if (text.ends_with('\n')) text.pop_back();
+  int status = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), status);
+  if (error != std::errc() || end != text.data() + text.size() || status < 0 || status > 255)
+    bad_suite(file, "\"" + text.substr(0, 20) + "\" is not an exit status (0 to 255)");
+  return status;
+}
+
+void check_case(SuiteCase& each, const fs::path& file) {
   if (each.name.empty() || each.name.find('/') != std::string::npos || each.name == "." ||
       each.name == "..")
     bad_suite(file, "\"" + each.name + "\" is not a case directory's name");
   if (!fs::is_directory(each.directory / "expected"))
     bad_suite(file, "case " + each.name + " has no directory expected/");
+  if (!fs::is_regular_file(each.directory / "expected" / "stdout"))
+    bad_suite(file, "case " + each.name + " has no file expected/stdout");
+  each.status = expected_status(each.directory / "expected" / "status");
 }
 
 }  // namespace
@@ -31,7 +51,11 @@ Suite load_suite(const fs::path& directory) {
     for (const auto& entry : fs::directory_iterator(directory))
       if (fs::is_directory(entry.path() / "expected")) found.push_back(entry.path());
     std::sort(found.begin(), found.end());
-    for (const auto& path : found) suite.cases.push_back({path.filename().string(), "", 1, path});
+    for (const auto& path : found) {
+      SuiteCase each{path.filename().string(), "", 1, path};
+      check_case(each, path / "expected");
+      suite.cases.push_back(each);
+    }
     if (suite.cases.empty()) throw std::runtime_error(directory.string() + " holds no cases");
     return suite;
   }

@@ -19,6 +19,7 @@ struct SuiteCase {
   std::string class_name;
   double weight = 1;
   fs::path directory;
+  int status = 0;  // expected/status
 };
 
 struct Suite {
@@ -27,5 +28,6 @@ struct Suite {
   std::vector<SuiteCase> cases;
 };
 
-// Throws std::runtime_error with a one-line message.
+// Reads and checks every case before any runs; throws std::runtime_error
+// with a one-line message.
 Suite load_suite(const fs::path& directory);

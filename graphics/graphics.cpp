@@ -48,7 +48,6 @@ struct Graphics {
   ConsoleText console_text{canvas};
   std::unique_ptr<ScreenBackend> backend;  // set while graphics mode is on
   int colour = 15, fill_pattern = 1, fill_colour = 15;
-  std::string no_graphics_reason;  // why the last initgraph found no screen
   std::FILE* trace = nullptr;
   bool trace_checked = false;
   PipedLines piped;
@@ -104,11 +103,6 @@ void require_graphics() {
   static const char stop[] =
       "\r\nGraphics Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
   terminal::write_all(STDOUT_FILENO, stop, sizeof stop - 1);
-  const std::string& reason = graphics().no_graphics_reason;
-  if (!reason.empty()) {
-    std::string line = std::string(program_name()) + ": " + reason + "\n";
-    terminal::write_all(STDERR_FILENO, line.data(), line.size());
-  }
   std::exit(255);
 }
 
@@ -162,9 +156,11 @@ void initgraph(int& driver, int& mode, const char*) {
   Graphics& g = graphics();
   trace("initgraph");
   leave_graphics_mode();
-  g.no_graphics_reason.clear();
-  g.backend = choose_backend(g.canvas, g.no_graphics_reason);
+  std::string reason;
+  g.backend = choose_backend(g.canvas, reason);
   if (!g.backend) {
+    // Said now, before the dialogue: the stop comes at the first drawing call.
+    if (!reason.empty()) tell_user(reason);
     driver = -2;  // no graphics: the dialogue stays in text mode
     return;
   }

@@ -78,10 +78,7 @@ class PngBackend : public ScreenBackend {
       error = std::strerror(errno);
     }
     if (!written) {
-      flush_output();
-      std::string line = std::string(program_name()) + ": cannot write the screen to " +
-                         quote_answer(path_) + ": " + error + "\n";
-      terminal::write_all(STDERR_FILENO, line.data(), line.size());
+      tell_user("cannot write the screen to " + quote_answer(path_) + ": " + error);
       _exit(1);
     }
     saved_ = true;

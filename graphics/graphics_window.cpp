@@ -48,6 +48,9 @@ class WindowBackend : public ScreenBackend {
       : canvas_(canvas), window_(window), scale_(scale) {}
 
   void start(ConsoleHooks& hooks) override {
+    tell_user(std::string("the dialogue goes on in the window \"") + program_name() + "\"" +
+              (terminal::input_is_terminal() ? "; answers and keys are typed there"
+                                             : "; keys are pressed there"));
     hooks.text_replaces_output = true;
     hooks.read_answers = [this] {
       return terminal::input_is_terminal() ? typed_line() : piped_line();

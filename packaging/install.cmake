@@ -23,7 +23,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
-# The console layer's pkg-config files serve programs built on this machine for
-# it; a cross build has no use for them, so lintian's note on that is answered.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME osdemo)
+# The osdemo-dev package (the console layer's libraries, headers and pkg-config
+# files) carries the copyright and changelog in its own documentation directory.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/osdemo-dev COMPONENT dev)

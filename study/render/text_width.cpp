@@ -42,6 +42,24 @@ std::string trimmed_right(std::string text) {
   return text;
 }
 
+std::vector<std::string> wrapped(const std::string& text, int columns) {
+  std::vector<std::string> lines(1);
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    std::string& line = lines.back();
+    if (!line.empty() &&
+        columns_of(line) + 1 + columns_of(word) > static_cast<std::size_t>(columns))
+      lines.push_back(word);
+    else
+      line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::size_t digits(long long value) {
   return std::to_string(value).size();
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace study {
 
@@ -16,6 +17,9 @@ std::string padded(const std::string& text, int columns);
 // The text followed by spaces, right-aligned in "columns" columns.
 std::string right_aligned(const std::string& text, int columns);
 std::string trimmed_right(std::string text);
+// The text cut at spaces into lines of at most "columns" columns (a longer
+// word stands alone on its line).
+std::vector<std::string> wrapped(const std::string& text, int columns);
 std::size_t digits(long long value);  // of std::to_string(value)
 
 }  // namespace study

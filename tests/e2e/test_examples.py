@@ -1,4 +1,6 @@
 """Every answer file in docs/examples runs through its program and ends normally."""
+import subprocess
+
 import pytest
 
 from harness import ROOT, run
@@ -64,3 +66,27 @@ def test_copiers_write_into_the_current_directory(clone_root):
     copied = run("dupargs", args=args, cwd=clone_root)
     assert (copied.status, copied.text) == (0, "success")
     assert (clone_root / args[1]).read_bytes() == sample
+
+
+def things_to_try():
+    """The commands of the README's "Things to try", one a line."""
+    readme = (ROOT / "README.md").read_text()
+    section = readme.split("## Things to try\n", 1)[1].split("\n## ", 1)[0]
+    block = section.split("```sh\n", 1)[1].split("```", 1)[0]
+    return block.splitlines()
+
+
+def untracked_files():
+    return subprocess.run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=all"],
+                          capture_output=True, text=True, check=True).stdout.splitlines()
+
+
+@pytest.mark.skipif(not (ROOT / ".git").exists(), reason="not a clone")
+def test_things_to_try_in_the_readme_leave_the_clone_as_it_was(tmp_path):
+    before = untracked_files()
+    for command in things_to_try():
+        done = subprocess.run(["bash", "-c", command.replace("/tmp/", f"{tmp_path}/")], cwd=ROOT,
+                              capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
+        assert (command, done.returncode, done.stderr) == (command, 0, b"")
+    assert untracked_files() == before
+    assert (tmp_path / "copy.txt").exists() and (tmp_path / "usercat.png").exists()

@@ -143,6 +143,14 @@ def test_without_graphics_the_dialogue_runs_then_the_stop(tmp_path, env, stderr)
     assert trace.read_text().splitlines() == ["initgraph", "outtextxy(70, 205, Directory)"]
 
 
+def test_why_graphics_cannot_start_is_said_before_the_dialogue():
+    done = subprocess.run([program("flatcat")], input=b"3\nabc\nxyz\npq\n", timeout=20,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          env=dict(os.environ, OSDEMO_SCREEN="", DISPLAY="", WAYLAND_DISPLAY=""))
+    assert done.stdout == NO_DISPLAY.encode() + (COUNT_PROMPT + NAME_PROMPT * 3).encode() + GRAPHICS_STOP
+    assert done.returncode == 255
+
+
 @pytest.mark.parametrize("value", ["bogus", "png:", "Window"])
 def test_unknown_screen_is_refused(value):
     result = run("flatcat", "0\n", env={"OSDEMO_SCREEN": value})

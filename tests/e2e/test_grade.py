@@ -12,7 +12,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import PROGRAMS, grade, make_suite, sanitized, tool, verdicts
+from tools import PROGRAMS, grade, make_suite, reachable, sanitized, shared_directory, tool, verdicts
 
 PYTHON = "/usr/bin/python3"
 
@@ -64,7 +64,7 @@ if at >= len(b"total waiting time="):
 sys.stdout.buffer.write(out)
 sys.exit(done.returncode)
 """)
-    done = grade(directory, student)
+    done = grade(directory, student, sandbox=False)
     assert done.returncode == 1
     found = verdicts(done.stdout)
     report = done.stdout.decode()
@@ -95,7 +95,7 @@ if os.path.exists("copy.txt"):
     open("copy.txt", "wb").write(data.replace(b"\\r", b""))
 sys.exit(done.returncode)
 """)
-    exact = grade(directory, student)
+    exact = grade(directory, student, sandbox=False)
     found = verdicts(exact.stdout)
     for case in suite["cases"]:
         copy = directory / case["name"] / "expected" / "copy.txt"
@@ -104,7 +104,11 @@ sys.exit(done.returncode)
     typical = exact.stdout.decode().split("001-typical FAIL\n")[1]
     assert "    copy.txt differs: first difference at line 1, column " in typical
     assert "\\r\n    -\\r\n" in typical and "\n    +\n" in typical
-    relaxed = grade(directory, student, options=["--whitespace=trailing"])
+    # The rule relaxes standard output only, unless the files are named too.
+    stdout_only = grade(directory, student, options=["--whitespace=trailing"], sandbox=False)
+    assert verdicts(stdout_only.stdout) == found
+    relaxed = grade(directory, student, options=["--whitespace=trailing", "--whitespace-files"],
+                    sandbox=False)
     assert relaxed.returncode == 0, relaxed.stdout.decode()
 
 
@@ -128,7 +132,7 @@ for detach in (False, True):
 sys.stdout.buffer.write(done.stdout)
 sys.exit(done.returncode)
 """)
-    done = grade(directory, student)
+    done = grade(directory, student, sandbox=False)
     assert done.returncode == 0, done.stdout.decode()
     started = [int(pid) for pid in pids.read_text().split()]
     assert len(started) == 2 * len(suite["cases"])
@@ -146,7 +150,7 @@ def test_a_program_that_misbehaves_gets_its_verdict(tmp_path, suites, body, seco
     directory, suite = suites["inorder"]
     pids = tmp_path / "pids"
     student = mutant(tmp_path, "bad", f"open({str(pids)!r}, 'a').write(f'{{os.getpid()}}\\n')\n{body}")
-    done = grade(directory, student, options=["--timeout", seconds], timeout=120)
+    done = grade(directory, student, options=["--timeout", seconds], timeout=120, sandbox=False)
     assert done.returncode == 1
     assert set(verdicts(done.stdout).values()) == {verdict}
     assert done.stdout.decode().count(f" {verdict}\n    {report}") == len(suite["cases"])
@@ -160,7 +164,7 @@ def test_standard_error_is_shown_not_compared(tmp_path, suites):
 sys.stdout.buffer.write(done.stdout)
 sys.exit(done.returncode)
 """)
-    assert grade(directory, student).returncode == 0
+    assert grade(directory, student, sandbox=False).returncode == 0
 
 
 def test_the_status_is_compared(tmp_path, suites):
@@ -169,7 +173,7 @@ def test_the_status_is_compared(tmp_path, suites):
 sys.stdout.buffer.write(done.stdout)
 sys.exit(3)
 """)
-    done = grade(directory, student)
+    done = grade(directory, student, sandbox=False)
     assert set(verdicts(done.stdout).values()) == {"FAIL"}
     assert "    status: expected 0, got 3\n" in done.stdout.decode()
     assert "    status: expected 1, got 3\n" in done.stdout.decode()
@@ -184,7 +188,7 @@ done = subprocess.run([{program("dupargs")!r}] + sys.argv[2:], stdout=subprocess
 sys.stdout.buffer.write(done.stdout)
 sys.exit(done.returncode)
 """)
-    done = grade(directory, student, "first")
+    done = grade(directory, student, "first", sandbox=False)
     assert done.returncode == 0, done.stdout.decode()
     assert "['first', 'input.txt', 'copy.txt']" in seen.read_text().splitlines()
     assert len(seen.read_text().splitlines()) == len(suite["cases"])
@@ -204,7 +208,8 @@ sys.stdout.buffer.write(done.stdout if done.returncode == 0 else b"")
 sys.exit(done.returncode)
 """)
     junit, results, gradescope = tmp_path / "junit.xml", tmp_path / "results.json", tmp_path / "gs.json"
-    done = grade(weighted, student, options=["--junit", junit, "--json", results, "--gradescope", gradescope])
+    done = grade(weighted, student, options=["--junit", junit, "--json", results, "--gradescope", gradescope],
+                 sandbox=False)
     found = verdicts(done.stdout)
     weight = {case["name"]: data["weights"].get(case["class"], 1) for case in suite["cases"]}
     weight[suite["cases"][0]["name"]] = 0.5
@@ -269,7 +274,7 @@ def on_a_terminal(args, env):
 
 def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
     directory, _ = suites["inorder"]
-    student = mutant(tmp_path, "crash", "os.kill(os.getpid(), 11)")
+    student = reachable(mutant(tmp_path, "crash", "os.kill(os.getpid(), 11)"))
     args = [str(BIN / "osdemo-grade"), str(directory), "-j", "1", "--", str(student)]
     plain = dict(os.environ)
     plain.pop("NO_COLOR", None)
@@ -285,7 +290,7 @@ def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
 
 def test_memory_and_file_size_are_limited(tmp_path, suites):
     directory, suite = suites["inorder"]
-    hungry = mutant(tmp_path, "hungry", "data = bytearray(512 << 20)")
+    hungry = reachable(mutant(tmp_path, "hungry", "data = bytearray(512 << 20)"))
     done = tool("osdemo-grade", directory, "--memory", "128", "--", hungry)
     assert set(verdicts(done.stdout).values()) == {"FAIL"}
     assert done.stdout.decode().count("      MemoryError\n") == len(suite["cases"])
@@ -345,32 +350,36 @@ for attempt in (lambda: open({str(outside)!r}, "w"),
     except OSError:
         pass
 open("mine", "w").write("the case directory is writable")
-""" + run_real("inorder") + """
-sys.stdout.buffer.write(done.stdout)
-sys.exit(done.returncode)
+print("kept in")
 """)
-    done = grade(directory, student, options=["--sandbox"])
-    assert done.returncode == 0, done.stdout.decode()
-    assert not outside.exists()
-    without = grade(directory, student)
-    assert set(verdicts(without.stdout).values()) == {"FAIL"}  # it could write outside
-    assert "status: expected 0, got 9" in without.stdout.decode()
+    done = grade(directory, student)
+    assert set(verdicts(done.stdout).values()) == {"FAIL"}
+    report = done.stdout.decode()
+    assert report.count("    +kept in\n") == len(suite["cases"])
+    assert report.count("    unexpected file mine\n") == len(suite["cases"])
+    assert "status: expected 0, got 9" not in report and not outside.exists()
+    without = grade(directory, student, sandbox=False)
+    assert "status: expected 0, got 9" in without.stdout.decode()  # it could write outside
 
 
 def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
     directory, _ = suites["inorder"]
-    fake = tmp_path / "bin"
-    fake.mkdir()
+    fake = shared_directory()
     env = dict(os.environ, PATH=str(fake))
-    done = tool("osdemo-grade", directory, "--sandbox", "--", program("inorder"), env=env)
-    assert done.returncode == 2
-    assert done.stderr == b"osdemo-grade: --sandbox needs bwrap (Debian package bubblewrap), which is not installed\n"
+    for option in ([], ["--sandbox"]):
+        done = tool("osdemo-grade", directory, *option, "--", program("inorder"), env=env)
+        assert done.returncode == 2
+        assert done.stderr == (b"osdemo-grade: the sandbox needs bwrap (Debian package bubblewrap), "
+                               b"which is not installed; --no-sandbox grades without it\n")
     (fake / "bwrap").write_text("#!/bin/sh\necho 'bwrap: No permissions to create new namespace' >&2\nexit 1\n")
     (fake / "bwrap").chmod(0o755)
-    done = tool("osdemo-grade", directory, "--sandbox", "--", program("inorder"), env=env)
+    done = tool("osdemo-grade", directory, "--", program("inorder"), env=env)
     assert done.returncode == 2
-    assert done.stderr == (b"osdemo-grade: --sandbox: bwrap cannot make a sandbox here: "
-                           b"bwrap: No permissions to create new namespace\n")
+    assert done.stderr == (b"osdemo-grade: bwrap cannot make a sandbox here: "
+                           b"bwrap: No permissions to create new namespace (--no-sandbox grades without it)\n")
+    done = tool("osdemo-grade", directory, "--no-sandbox", "--", program("inorder"), env=env)
+    assert done.returncode == 0
+    assert done.stderr.count(b"\n") == 1 and done.stderr.startswith(b"osdemo-grade: warning: --no-sandbox")
 
 
 @pytest.mark.parametrize("make, what", [
@@ -404,7 +413,7 @@ child = subprocess.Popen(["/bin/sleep", "300"], start_new_session=True)
 open({str(pids)!r}, "a").write(f"{{os.getpid()}}\\n{{child.pid}}\\n")
 subprocess.run(["/bin/sleep", "300"])
 """)
-    grading = subprocess.Popen([str(BIN / "osdemo-grade"), str(directory), "-j", "3", "--timeout", "300",
+    grading = subprocess.Popen([str(BIN / "osdemo-grade"), str(directory), "-j", "3", "--timeout", "300", "--no-sandbox",
                                 "--", str(student)], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         for _ in range(600):  # until three cases are under way, ten seconds at most

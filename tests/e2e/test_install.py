@@ -35,6 +35,10 @@ def test_only_osdemo_is_on_path(prefix):
     assert {f"libexec/osdemo/{name}" for name in NAMES} <= installed_files(prefix)
 
 
+def test_no_file_of_the_debian_tools_is_installed(prefix):
+    assert [f for f in installed_files(prefix) if "lintian" in f] == []
+
+
 def test_every_manual_page_and_the_documentation_are_installed(prefix):
     pages = {f"share/man/man1/{p.name}.gz" for p in MAN.glob("*.1")}
     docs = {"README.md", "LICENSE", "copyright", "changelog.gz", "docs/schedulers.md",

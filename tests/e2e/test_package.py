@@ -67,10 +67,39 @@ def test_package_installs_works_and_removes(deb, tmp_path, machine_to_ourselves)
     assert not os.path.exists("/usr/bin/osdemo")
 
 
+def dev_package(deb):
+    return deb.with_name(deb.name.replace("osdemo_", "osdemo-dev_"))
+
+
+def test_the_console_layer_is_its_own_package_in_the_multiarch_directory(deb, tmp_path):
+    dev = dev_package(deb)
+    multiarch = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True,
+                               text=True, check=True).stdout.strip()
+    subprocess.run(["dpkg-deb", "-x", str(dev), str(tmp_path)], check=True)
+    files = {str(p.relative_to(tmp_path)) for p in tmp_path.rglob("*") if p.is_file()}
+    libdir = f"usr/lib/{multiarch}"
+    assert files == {f"{libdir}/libosdemo-console.a", f"{libdir}/libosdemo-graphics.a",
+                     f"{libdir}/pkgconfig/osdemo-console.pc", f"{libdir}/pkgconfig/osdemo-graphics.pc",
+                     "usr/include/osdemo/console.h", "usr/include/osdemo/format.h",
+                     "usr/include/osdemo/textfile.h", "usr/include/osdemo/drawing.h",
+                     "usr/share/doc/osdemo-dev/copyright", "usr/share/doc/osdemo-dev/changelog.gz"}
+    version = subprocess.run(["dpkg-deb", "-f", str(dev), "Version"], capture_output=True,
+                             text=True, check=True).stdout.strip()
+    env = dict(os.environ, PKG_CONFIG_PATH=str(tmp_path / libdir / "pkgconfig"))
+    for module in ("osdemo-console", "osdemo-graphics"):
+        shown = subprocess.run(["pkg-config", "--modversion", module], capture_output=True,
+                               text=True, env=env, check=True).stdout.strip()
+        assert shown == version
+    programs = subprocess.run(["dpkg-deb", "-c", str(deb)], capture_output=True, text=True,
+                              check=True).stdout
+    assert "usr/include" not in programs and ".pc" not in programs and "lintian" not in programs
+
+
 @pytest.mark.skipif(shutil.which("lintian") is None, reason="lintian is not installed")
 def test_lintian_finds_no_error_or_warning_and_no_hardening_tag(deb):
     done = subprocess.run(["lintian", "-I", "--fail-on", "error,warning", "--tag-display-limit",
-                           "0", str(deb)], capture_output=True, text=True, timeout=600)
+                           "0", str(deb), str(dev_package(deb))], capture_output=True, text=True,
+                          timeout=600)
     found = [line for line in done.stdout.splitlines()
              if line.startswith(("E:", "W:")) or "hardening" in line]
     assert (done.returncode, found) == (0, [])

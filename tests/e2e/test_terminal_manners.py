@@ -171,8 +171,9 @@ def test_nohup_keeps_hangups_ignored_in_a_piped_run():
 
 @pytest.mark.parametrize("name, dialogue, key, ending", [
     ("inorder", ONE_PROCESS, "q", b"0.000000\r\n"),  # past column 1: one line feed added
-    ("inorder", [], "\x04", b"processes:inorder: the input ended before the number of "
-                            b"processes\r\n"),  # the message ended the line already
+    # The message starts on a line of its own, and ends it.
+    ("inorder", [], "\x04", b"processes:\r\ninorder: the input ended before the number of "
+                            b"processes\r\n"),
     ("dupargs", [], "q", b"invalid number of arguements \r\n"),
 ])
 def test_on_a_terminal_the_program_ends_on_a_fresh_line(screen, name, dialogue, key, ending):
@@ -211,6 +212,29 @@ def test_a_terminal_smaller_than_80_by_25_gets_one_warning(tmp_path, rows, colum
     assert status == 1
     warning = WARNING.format(columns, rows) if warned else ""
     assert errors.read_text() == warning + "inorder: the input ended before the number of processes\n"
+
+
+def test_on_a_small_terminal_the_warning_is_shown_again_at_the_end():
+    s = ShellScreen("inorder", dimensions=(24, 80))
+    try:
+        answer_all(s, ONE_PROCESS)
+        s.wait_for(LAST_LINE)
+        s.key("x")
+        status, _ = s.wait_end()
+    finally:
+        s.close()
+    assert status == 0
+    # After the screen was cleared, on a line of its own after the last one.
+    shown = s.transcript.split(s.MARK.encode())[0].rsplit(b"\x1b[2J", 1)[1]
+    assert shown.endswith(LAST_LINE.encode() + b"\r\n" + WARNING.format(80, 24).encode()
+                          .replace(b"\n", b"\r\n"))
+
+
+def test_on_a_terminal_a_message_starts_on_a_line_of_its_own(screen, tmp_path):
+    s = screen("dupargs", args=["missing.txt", "copy.txt"], cwd=tmp_path)
+    status, _ = s.wait_end()
+    assert status == 1
+    assert s.rows()[:2] == ["not success", "dupargs: missing.txt: No such file or directory"]
 
 
 def run_closed(name, closed, answers=b"", args=(), env=None, cwd=None):

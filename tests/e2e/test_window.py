@@ -97,7 +97,8 @@ def run_in_window(tmp_path, functions):
 def test_piped_answers_are_echoed_and_the_diagram_matches_the_png(tmp_path):
     window = run_in_window(tmp_path / "window", PIPED)
     assert (window / "status").read_text().strip() == "0"  # the key in the window ended it
-    assert (window / "stderr").read_text() == ""
+    assert (window / "stderr").read_text() == ('flatcat: the dialogue goes on in the window '
+                                               '"flatcat"; keys are pressed there\n')
     assert (window / "stdout").read_text() == ""  # the dialogue went to the window alone
     assert (window / "geometry").read_text().strip() == f"{640 * SCALE}x{480 * SCALE}"
 
@@ -115,5 +116,7 @@ def test_typed_answers_with_backspace_show_as_the_piped_ones(tmp_path):
     typed = run_in_window(tmp_path / "typed", TYPED)
     piped = run_in_window(tmp_path / "piped", PIPED)
     assert (typed / "status").read_text().strip() == "0"
+    assert (typed / "stderr").read_text() == ('flatcat: the dialogue goes on in the window '
+                                              '"flatcat"; answers and keys are typed there\n')
     assert (typed / "trace").read_text() == (piped / "trace").read_text()
     assert read_image(typed / "shot.png") == read_image(piped / "shot.png")

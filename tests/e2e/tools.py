@@ -1,6 +1,10 @@
 """Runs the instructor tools, osdemo-cases and osdemo-grade, from the build."""
+import atexit
 import json
+import shutil
+import stat
 import subprocess
+import tempfile
 from pathlib import Path
 
 from harness import BIN, program
@@ -27,10 +31,41 @@ def sanitized(name):
     return b"__asan_init" in Path(program(name)).read_bytes()
 
 
-def grade(suite_dir, *command, options=(), env=None, timeout=120):
+_students = []  # the directory the sandbox's user can reach, made once
+
+
+def shared_directory():
+    """A fresh directory that the sandbox's user (nobody, when root grades)
+    can reach and read: pytest keeps its own temporary directories private."""
+    if not _students:
+        _students.append(Path(tempfile.mkdtemp(prefix="osdemo-students-")))
+        _students[0].chmod(0o755)
+        atexit.register(shutil.rmtree, _students[0], ignore_errors=True)
+    made = Path(tempfile.mkdtemp(dir=_students[0]))
+    made.chmod(0o755)
+    return made
+
+
+def reachable(program):
+    """The program, or a copy where the sandbox's user can run it."""
+    path = Path(program).resolve()
+    if all(part.stat().st_mode & stat.S_IXOTH for part in path.parents) and \
+            path.stat().st_mode & stat.S_IROTH and path.stat().st_mode & stat.S_IXOTH:
+        return program
+    copy = shared_directory() / Path(program).name
+    shutil.copy2(program, copy)
+    copy.chmod(0o755)
+    return copy
+
+
+def grade(suite_dir, *command, options=(), env=None, timeout=120, sandbox=True):
+    """Grades in the sandbox, or with --no-sandbox a program that must reach
+    what the sandbox hides (osdemo's own programs, files outside its case)."""
     memory = ["--memory", "0"] if sanitized("inorder") else []
-    return tool("osdemo-grade", suite_dir, *memory, *options, "--", *command, env=env,
-                timeout=timeout)
+    if sandbox:
+        command = (reachable(command[0]), *command[1:])
+    return tool("osdemo-grade", suite_dir, *memory, *options,
+                *([] if sandbox else ["--no-sandbox"]), "--", *command, env=env, timeout=timeout)
 
 
 def verdicts(stdout):

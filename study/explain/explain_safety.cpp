@@ -1,0 +1,96 @@
+// explain_safety.cpp: safechk explained: the Need matrix, every examination
+// with the work vector, and the safe sequence.
+#include "programs.h"
+#include "safety.h"
+
+namespace study {
+
+namespace {
+
+SafetyState state_of(ScanRecord& record) {
+  SafetyState state;
+  int processes = need_number(record), resources = need_number(record);
+  for (int j = 0; j < resources; j++) {
+    state.existing.push_back(need_number(record));
+    state.free.push_back(need_number(record));
+  }
+  for (auto* matrix : {&state.allocation, &state.request})
+    for (int i = 0; i < processes; i++) {
+      matrix->emplace_back();
+      for (int j = 0; j < resources; j++) matrix->back().push_back(need_number(record));
+    }
+  return state;
+}
+
+std::string vector_text(const std::vector<long long>& values) {
+  std::string text = "(";
+  for (std::size_t j = 0; j < values.size(); j++)
+    text += (j ? ", " : "") + std::to_string(values[j]);
+  return text + ")";
+}
+
+std::string list_text(const std::vector<int>& processes) {
+  std::string text;
+  for (int p : processes) text += (text.empty() ? "P" : ", P") + std::to_string(p);
+  return text;
+}
+
+Table need_table(const SafetyState& state) {
+  Table table{"Need (the request matrix)", {""}, {}};
+  for (std::size_t j = 0; j < state.free.size(); j++)
+    table.header.push_back("R" + std::to_string(j + 1));
+  for (std::size_t i = 0; i < state.request.size(); i++) {
+    std::vector<TableCell> row{TableCell{"P" + std::to_string(i + 1)}};
+    for (int value : state.request[i]) row.push_back(TableCell{std::to_string(value)});
+    table.rows.push_back(row);
+  }
+  return table;
+}
+
+Table steps_table(const SafetyRun& run) {
+  Table table{"Each examination", {"pass", "process", "work", "finishes", "work after"}, {}};
+  for (const SafetyStep& step : run.steps) {
+    table.rows.push_back({TableCell{std::to_string(step.pass)},
+                          TableCell{"P" + std::to_string(step.process)},
+                          TableCell{vector_text(step.work)},
+                          TableCell{step.can_finish ? "yes" : "no", -1, step.can_finish},
+                          TableCell{step.can_finish ? vector_text(step.after) : ""}});
+  }
+  return table;
+}
+
+nlohmann::json safety_json(const SafetyState& state, const SafetyRun& run) {
+  nlohmann::json steps = nlohmann::json::array();
+  for (const SafetyStep& step : run.steps) {
+    steps.push_back(
+        {{"process", step.process}, {"work", step.work}, {"can_finish", step.can_finish}});
+    if (step.can_finish) steps.back()["work_after"] = step.after;
+  }
+  return {
+      {"need", state.request}, {"steps", steps}, {"safe", run.safe}, {"sequence", run.sequence}};
+}
+
+}  // namespace
+
+Explained explain_safety(const RunFacts& facts, ScanRecord& record) {
+  SafetyState state = state_of(record);
+  SafetyRun run = run_safechk(state);
+  Explained e;
+  e.program = facts.program;
+  e.tables = {need_table(state), steps_table(run)};
+  for (const SafetyStep& step : run.steps)
+    e.steps.push_back("P" + std::to_string(step.process) + " with work " + vector_text(step.work) +
+                      ": " + (step.can_finish ? "" : "cannot finish, ") + step.why);
+  e.figures.push_back(run.safe ? "safe: every process finishes, in the order " +
+                                     (run.sequence.empty() ? "(none)" : list_text(run.sequence))
+                               : "unsafe: " + list_text(run.stuck) + " cannot finish" +
+                                     (run.sequence.empty() ? ""
+                                                           : "; " + list_text(run.sequence) +
+                                                                 " can, in that order"));
+  e.notes = run.notes;
+  e.detail_key = "safety";
+  e.detail = safety_json(state, run);
+  return e;
+}
+
+}  // namespace study
