@@ -140,11 +140,7 @@ run_program() {
   exec "$binary" "$@"
 }
 
-<<<<<<< HEAD
-# cases, grade, practice and compare: the tools beside the programs.
-=======
-# cases, grade, explain and practice: the tools beside the programs.
->>>>>>> main
+# cases, grade, explain, practice and compare: the tools beside the programs.
 run_tool() {
   local binary="$tooldir/osdemo-$1"
   [ -x "$binary" ] || { say "the $1 tool is not part of this build ($binary is missing)"; exit 1; }
