@@ -82,13 +82,13 @@ std::string deadlock_text(const DeadlockComparison& c, const ChartStyle& style) 
   std::string out = std::to_string(s.processes.size()) + " processes, " +
                     std::to_string(s.available.size()) + " resources; available " +
                     amounts_text(s.available) + "\n";
-  out += wrapped(rules, style.width) + "\n" + text_table(state_table(s));
+  out += paragraph(rules, style.width) + "\n" + text_table(state_table(s));
   out += "\n" + text_table(order_table(c.report.safety, s, "Safety check", "need"));
   out += outcome_text(c.report.safety, s) + "\n";
   if (!c.report.requests.empty()) {
     out += "\nRequests, in order\n";
     for (const RequestOutcome& r : c.report.requests)
-      out += wrapped(request_line(r, s), style.width);
+      out += paragraph(request_line(r, s), style.width);
   }
   if (c.report.detection) {
     out += "\n" + text_table(order_table(*c.report.detection, s, "Detection", "waiting"));

@@ -43,12 +43,12 @@ std::string disk_text(const DiskComparison& c, const ChartStyle& style) {
   std::string out = std::to_string(c.requests.size()) + " requests, the head at " +
                     std::to_string(o.head) + " moving " + (o.down ? "down" : "up") +
                     ", cylinders 0 to " + std::to_string(o.cylinders - 1) + "\n";
-  out += wrapped(rules(o), style.width);
+  out += paragraph(rules(o), style.width);
   for (const DiskRun& run : c.runs) {
     out += '\n';
     out +=
         std::string(policy_name(run.policy)) + ": movement " + std::to_string(run.movement) + "\n";
-    out += wrapped("order " + numbers_text(run.order, " "), style.width);
+    out += paragraph("order " + numbers_text(run.order, " "), style.width);
     if (run.path.size() <= most_charted)
       out += seek_chart(run.path, o.cylinders, style);
     else

@@ -136,7 +136,7 @@ std::string paging_text(const PagingComparison& c, const ChartStyle& style) {
   for (PagingPolicy p : c.policies) names.emplace_back(policy_name(p));
   std::string out = std::to_string(c.references) + " references to " + std::to_string(c.pages) +
                     " pages; " + frames_summary(c.frames) + "; " + joined(names, ", ") + "\n";
-  out += wrapped(rules, style.width) + "\n";
+  out += paragraph(rules, style.width) + "\n";
   out += text_table(figures_table(c, false)) + "\n" + text_table(figures_table(c, true)) + "\n";
   out += "faults against frames\n" +
          curve_chart(std::vector<long long>(c.frames.begin(), c.frames.end()), curve_lines(c),

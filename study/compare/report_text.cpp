@@ -2,23 +2,15 @@
 #include "report_text.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "text_width.h"
 
 namespace study {
 
-std::string wrapped(const std::string& text, int width) {
-  std::istringstream words(text);
-  std::string word, line, out;
-  while (words >> word) {
-    if (!line.empty() && int(columns_of(line) + 1 + columns_of(word)) > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  return line.empty() ? out : out + line + "\n";
+std::string paragraph(const std::string& text, int width) {
+  std::string out;
+  for (const std::string& line : wrapped(text, width)) out += line + "\n";
+  return out;
 }
 
 std::string fixed(double value, int decimals) {

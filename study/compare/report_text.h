@@ -6,8 +6,8 @@
 
 namespace study {
 
-// Words wrapped into lines of at most `width` columns, each ending in "\n".
-std::string wrapped(const std::string& text, int width);
+// A paragraph wrapped into lines of at most `width` columns, each ending in "\n".
+std::string paragraph(const std::string& text, int width);
 // A number with `decimals` digits after the point.
 std::string fixed(double value, int decimals);
 // Items joined by `separator`.

@@ -84,7 +84,7 @@ std::string figures_line(const Schedule& s) {
          fixed(s.average_turnaround(), 2) + ", response " + fixed(s.average_response(), 2) +
          "; utilisation " + fixed(100 * s.utilisation(), 1) + "%, throughput " +
          fixed(s.throughput(), 4) + " jobs a unit, " + std::to_string(s.context_switches) +
-         " context switches\n";
+         " context switches";
 }
 
 std::string summary(const SchedComparison& c) {
@@ -115,7 +115,7 @@ std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
   for (const Schedule& s : c.schedules) names.emplace_back(policy_name(s.policy));
   std::string out = std::to_string(c.jobs.size()) + " process" + (c.jobs.size() == 1 ? "" : "es") +
                     " under " + joined(names, ", ") + "\n";
-  out += wrapped(rules(c), style.width);
+  out += paragraph(rules(c), style.width);
   for (const Schedule& s : c.schedules) {
     out += '\n';
     out += std::string(policy_name(s.policy)) + "\n";
@@ -125,7 +125,7 @@ std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
       out += "(no chart: " + std::to_string(s.timeline.size()) + " segments, more than " +
              std::to_string(most_charted) + ")\n";
     out += text_table(job_table(c, s));
-    out += wrapped(figures_line(s), style.width);
+    out += paragraph(figures_line(s), style.width);
   }
   return out + "\n" + summary(c);
 }
