@@ -60,3 +60,11 @@ def test_stop_and_ctrl_c_end_the_run_with_status_130(stop, at):
     assert page["messages"] == ""
     full = with_answers(run("inorder", piped(INORDER)).text, INORDER)
     assert full.startswith(page["transcript"]) and page["transcript"].count("\n") >= at
+
+
+def test_start_again_ends_the_waiting_run_without_a_trace_on_the_new_one():
+    # The first run, stopped by Start again, shows neither its ^C nor its status.
+    page = session("inorder", [INORDER[0], {"click": "#restart"}, *INORDER])
+    status = native_screens("inorder", INORDER, page["snapshots"][1:])
+    assert page["status"] == str(status) == "0"
+    assert page["transcript"] == with_answers(run("inorder", piped(INORDER)).text, INORDER)
