@@ -39,6 +39,18 @@ def test_backspace_takes_back_a_whole_utf8_character():
     assert page["transcript"] == with_answers(native.text, INORDER_ONE)
 
 
+def test_a_phones_keyboard_composing_words_types_them():
+    # Each answer composed by the input method (shown at the cursor meanwhile), then Enter.
+    steps = [step for answer in [s[2] for s in INORDER if s[0] == "answer"]
+             for step in ({"compose": answer}, {"press": "Enter"})]
+    page = session("inorder", [*steps, ("key", "x")], phone=True,
+                   viewport={"width": 375, "height": 667})
+    answers = [s[2] for s in INORDER if s[0] == "answer"]
+    assert page["composing"] == [{"value": a, "opacity": "1", "waiting": "answer"} for a in answers]
+    assert page["status"] == "0"
+    assert page["transcript"] == with_answers(run("inorder", piped(INORDER)).text, INORDER)
+
+
 def test_ctrl_v_types_the_clipboard():
     clipboard = "".join(step[2] + "\n" for step in INORDER if step[0] == "answer")
     page = session("inorder", [{"clipboard": clipboard}, ("key", "x")])
