@@ -2,7 +2,7 @@
 // page (web/page/run.js). It implements terminal.h as the page's terminal:
 //
 //   output      standard output and standard error go to the page; the page
-//               shows the console's own screen model, sent by show(), and
+//               shows the console's own screen model, sent by show_page(), and
 //               keeps what was written as the transcript
 //   answers     typed on the page's screen, as the bytes a terminal sends,
 //               and edited as a terminal in canonical mode edits them: echoed,
@@ -27,10 +27,8 @@
 #include <string>
 
 #include "console_internal.h"
+#include "exit_steps.h"
 #include "terminal.h"
-#include "web_screen.h"
-
-SystemCalls system_calls = {::read, ::write};
 
 // The page's side (web/page/run.js), reached through Module.page.
 // clang-format off
@@ -60,30 +58,6 @@ EM_ASYNC_JS(int, page_next_keys, (int waiting_for, unsigned char* buffer, int si
 });
 // clang-format on
 
-namespace web_screen {
-namespace {
-void (*graphics_presenter)() = nullptr;
-bool pasted_lines_shown = true;
-}  // namespace
-
-void show_pasted_lines(bool shown) {
-  pasted_lines_shown = shown;
-}
-
-void set_graphics_presenter(void (*present)()) {
-  graphics_presenter = present;
-}
-
-void show() {
-  const ScreenModel& screen = console_screen();
-  std::string rows;
-  for (int y = 1; y <= screen.rows(); y++) rows += screen.row_text(y) + "\n";
-  page_screen(rows.data(), static_cast<int>(rows.size()), screen.column(), screen.row());
-  if (graphics_presenter) graphics_presenter();
-}
-
-}  // namespace web_screen
-
 namespace terminal {
 namespace {
 
@@ -95,7 +69,7 @@ std::string typed_ahead;  // bytes from the page not read yet
 [[noreturn]] void interrupted(bool echoed) {
   if (echoed) {
     console_screen().put("^C");
-    web_screen::show();
+    show_page();
   }
   std::raise(SIGINT);  // a handler (a copy's temporary file) removes what it must
   std::_Exit(128 + SIGINT);
@@ -104,7 +78,7 @@ std::string typed_ahead;  // bytes from the page not read yet
 // Waits for the page's next keys, shown the screen first.
 void wait_for_keys(bool key_wait) {
   unsigned char bytes[4096];
-  web_screen::show();
+  show_page();
   int count = page_next_keys(key_wait, bytes, sizeof bytes);
   if (count < 0) interrupted(!key_wait);
   for (int i = 0; i < count; i++)
@@ -151,15 +125,16 @@ std::size_t typed_line(char* buffer, std::size_t size) {
   return line.size();
 }
 
-// One line of the pasted answers, shown after its prompt as if typed.
-std::size_t pasted_line(char* buffer, std::size_t size) {
-  web_screen::show();
+// One line of the pasted answers, shown after its prompt as if typed when
+// "shown".
+std::size_t pasted_line(char* buffer, std::size_t size, bool shown) {
+  show_page();
   int count = page_pasted_line(buffer, static_cast<int>(size));
   if (count == 0) input_ended = true;
   std::string line(buffer, static_cast<std::size_t>(count));
-  if (web_screen::pasted_lines_shown) console_screen().put(line);
+  if (shown) console_screen().put(line);
   page_answer(line.data(), count);
-  web_screen::show();
+  show_page();
   return static_cast<std::size_t>(count);
 }
 
@@ -172,7 +147,7 @@ std::size_t pasted_line(char* buffer, std::size_t size) {
 // shows on it, as on a terminal).
 void start(const char*) {
   umask(022);
-  std::atexit(web_screen::show);
+  push_exit_step(show_page, StepSafety::at_exit_only);
 }
 
 // The page has no terminal mode to put back.
@@ -201,28 +176,34 @@ bool output_is_terminal() {
 bool write_all(int fd, const char* data, std::size_t size) {
   if (fd == STDOUT_FILENO || fd == STDERR_FILENO) {
     page_write(fd, data, static_cast<int>(size));
-    if (fd == STDOUT_FILENO) web_screen::show();
+    if (fd == STDOUT_FILENO) show_page();
     return true;
   }
-  while (size > 0) {
-    ssize_t done = system_calls.write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return ::write_all(fd, data, size);
 }
 
 std::size_t read_input(char* buffer, std::size_t size) {
   if (input_ended || size == 0) return 0;
-  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size);
+  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size, true);
+}
+
+std::size_t read_input_unshown(char* buffer, std::size_t size) {
+  if (input_ended || size == 0) return 0;
+  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size, false);
+}
+
+void show_page() {
+  const ScreenModel& screen = console_screen();
+  std::string rows;
+  for (int y = 1; y <= screen.rows(); y++) rows += screen.row_text(y) + "\n";
+  page_screen(rows.data(), static_cast<int>(rows.size()), screen.column(), screen.row());
+  current_screen().page_shown();
 }
 
 // The first byte of the next key; the rest of its sequence goes with it.
 int read_key() {
   if (typed_ahead.empty()) wait_for_keys(true);
-  web_screen::show();
+  show_page();
   auto bytes = reinterpret_cast<const unsigned char*>(typed_ahead.data());
   int key = bytes[0];
   typed_ahead.erase(0, key_length(bytes, typed_ahead.size()));
