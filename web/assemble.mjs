@@ -44,7 +44,7 @@ const studyModules = ["explain", "compare", "practice"]
   });
 
 const parts = {
-  "/* osdemo:style */": read(join(here, "page.css")),
+  "/* osdemo:style */": read(join(here, "page.css")) + read(join(here, "study", "study.css")),
   "/* osdemo:programs */": scriptText(JSON.stringify(programs), programList),
   "<!-- osdemo:modules -->": modules.join("\n"),
   "<!-- osdemo:study -->": studyModules.join("\n"),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "explained.h"
+#include "text_files.h"
 
 namespace study {
 
@@ -18,9 +19,10 @@ struct RunFacts {
   std::string record;             // the OSDEMO_SCANS text of the run
   std::vector<std::string> args;  // the command-line arguments after the name
   int status = 0;                 // the program's exit status
-  // The contents of the files the run named, as stored; nothing where one
-  // could not be read.
-  std::map<std::string, std::optional<std::string>> files;
+  // The files the run named, each read into a TextStreamReader (add() its
+  // bytes as stored, in one piece or block by block); nothing where one could
+  // not be read.
+  std::map<std::string, std::optional<TextStreamReader>> files;
 };
 
 // The files whose contents an explanation needs (the file utilities' sources).
@@ -29,10 +31,18 @@ std::vector<std::string> files_to_read(const RunFacts& facts);
 // Nothing when the run read no value at all: then there is nothing to explain.
 std::optional<Explained> explain_run(const RunFacts& facts);
 
-// The JSON of explained_json() as text, "null" when there is nothing to
-// explain: the page's entry point.
+// The page's entry points. The page runs a program with OSDEMO_SCANS naming a
+// file of the module's file system, reads that file back when the program
+// ends, and calls
+//   explain_json("turnque", record)   the JSON of explained_json(), as text
+//   explain_svg("turnque", record)    the chart or the tables, as SVG text
+// ("null" and "" when there is nothing to explain). For the file utilities it
+// fills a RunFacts: the status, dupargs's arguments, and files_to_read()
+// each added to a TextStreamReader from the module's file system.
 std::string explain_json(const RunFacts& facts);
 std::string explain_json(const std::string& program, const std::string& record);
+std::string explain_svg(const RunFacts& facts);
+std::string explain_svg(const std::string& program, const std::string& record);
 
 bool is_explained_program(const std::string& program);
 

@@ -47,10 +47,12 @@ study::RunFacts facts_of(const json& request) {
   facts.args = request.value("args", std::vector<std::string>{});
   facts.status = request.value("status", 0);
   const json files = request.value("files", json::object());
-  for (const auto& [name, text] : files.items())
-    facts.files[name] = text.is_string()
-                            ? std::optional<std::string>(bytes_of(text.get<std::string>()))
-                            : std::nullopt;
+  for (const auto& [name, text] : files.items()) {
+    std::optional<study::TextStreamReader>& file = facts.files[name];
+    if (!text.is_string()) continue;
+    file.emplace();
+    file->add(bytes_of(text.get<std::string>()));
+  }
   return facts;
 }
 
@@ -66,7 +68,7 @@ json table_json(const Table& table) {
 
 // The processes' figures of a schedule, as the program's table gives them.
 Table processes_table(const json& schedule) {
-  Table table{"Each process", {"process", "arrival", "burst", "finish", "turnaround", "waiting"}};
+  Table table{"Each process", {"process", "arrival", "burst", "finish", "turnaround", "waiting"}, {}};
   for (const json& p : schedule.at("processes")) {
     std::vector<std::string> texts{p.at("name").get<std::string>()};
     for (const char* figure : {"arrival", "burst", "finish", "turnaround", "waiting"})
