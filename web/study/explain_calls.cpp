@@ -68,7 +68,8 @@ json table_json(const Table& table) {
 
 // The processes' figures of a schedule, as the program's table gives them.
 Table processes_table(const json& schedule) {
-  Table table{"Each process", {"process", "arrival", "burst", "finish", "turnaround", "waiting"}, {}};
+  Table table{
+      "Each process", {"process", "arrival", "burst", "finish", "turnaround", "waiting"}, {}};
   for (const json& p : schedule.at("processes")) {
     std::vector<std::string> texts{p.at("name").get<std::string>()};
     for (const char* figure : {"arrival", "burst", "finish", "turnaround", "waiting"})
