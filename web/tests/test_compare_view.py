@@ -13,13 +13,13 @@ FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "frames": "--fr
 
 
 def native(family, view, tmp_path):
-    """osdemo compare on the input and options the page compared."""
-    (tmp_path / "input.txt").write_text(view["input"])
+    """osdemo compare on the input and options the page compared, the input
+    piped in as a file would hold it."""
     options = []
     for name, value in view["options"].items():
-        options += [f"--policies={p}" for p in value] if name == "policies" else [FLAGS[name], str(value)]
+        options += ["--policies", ",".join(value)] if name == "policies" else [FLAGS[name], str(value)]
     done = tool("osdemo-compare", family, "--json", tmp_path / "out.json", *options,
-                tmp_path / "input.txt", cwd=tmp_path)
+                answers=view["input"].encode(), cwd=tmp_path)
     if done.returncode != 0:
         return done.stderr.decode()
     return json.loads((tmp_path / "out.json").read_text())
@@ -70,7 +70,7 @@ def test_bad_input_gets_the_commands_message(tmp_path):
     steps = [{"fill": '[aria-label="process 3, arrival"]', "value": "soon"}]
     view = drive_views([{"query": "?compare=sched", "steps": steps}])[0][-1]["compare"]
     message = native("sched", view, tmp_path)
-    assert message == f"osdemo compare: {view['error']}\n"
+    assert message == f"osdemo compare: standard input: {view['error']}\n"
     assert view["json"] is None
 
 
