@@ -22,15 +22,16 @@ async function openPractice(query) {
     return;
   }
   document.title = `Practice ${asked.topic} - osdemo`;
+  const command = ["osdemo practice --seed", asked.seed, ...(asked.student ? ["--student", asked.student] : []),
+                   ...(asked.index > 1 ? ["--count", asked.index] : []), asked.topic].join(" ");
   const about = `Problem ${asked.index}, seed ${asked.seed}` +
-    (asked.student ? `, student ${asked.student}` : "") + ": the same problem as " +
-    `osdemo practice --seed ${asked.seed}${asked.student ? ` --student ${asked.student}` : ""} ` +
-    `${asked.topic} gives.`;
+    (asked.student ? `, student ${asked.student}` : "") +
+    `: the same problem as ${command} gives${asked.index > 1 ? ` as its problem ${asked.index}` : ""}.`;
   const next = new URLSearchParams(query);
   next.set("problem", String(asked.index + 1));
   const outcome = element("div", { "data-practice-outcome": "" });
   const said = element("p", { "aria-live": "polite", "data-practice-said": "" });
-  section.replaceChildren(heading, element("p", {}, about),
+  section.replaceChildren(heading, element("p", { "data-practice-about": "" }, about),
     element("pre", { class: "practice-given", "data-practice-given": "" }, problem.given.join("\n")),
     answerTable(problem, asked, said, outcome), said, outcome,
     element("p", {}, element("a", { href: `?${next}` }, "Another problem of this topic")));

@@ -9,7 +9,7 @@
 //                              when the run's explanation is shown
 //     {upload: [{name, base64}]}  files put in through the file field
 //     {fill: SELECTOR, value}  a field's text replaced, then left with Tab
-//     {click: SELECTOR} | {press: KEY} | {focus: SELECTOR}
+//     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
 //     {read: true}             a snapshot of the study views (see views())
 // Every step waits until the view has shown its answer. The browser is the
 // system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium); no browser is
@@ -70,6 +70,7 @@ function views() {
   const practice = practiceView && {
     heading: practiceView.querySelector("h2").textContent,
     error: practiceView.querySelector('[role="alert"]')?.textContent ?? null,
+    about: practiceView.querySelector("[data-practice-about]")?.textContent ?? null,
     given: practiceView.querySelector("[data-practice-given]")?.textContent ?? null,
     questions: [...practiceView.querySelectorAll("[data-cell]")].map((f) => f.getAttribute("aria-label")),
     verdicts: texts(".verdict", practiceView),
@@ -126,6 +127,7 @@ async function session(script) {
       await page.press(step.fill, "Tab");
     } else if (step.click) {
       await page.click(step.click);
+      await page.waitForLoadState();  // a link's page, when it was one
     } else if (step.press) {
       await page.keyboard.press(step.press);
     } else if (step.focus) {

@@ -17,8 +17,8 @@ def terminal(topic, *options, answers=b""):
     return done.stdout.decode().split("\n")
 
 
-def problem_lines(lines):
-    start = next(i for i, line in enumerate(lines) if line.startswith("Problem 1 of 1"))
+def problem_lines(lines, index=1, count=1):
+    start = next(i for i, line in enumerate(lines) if line.startswith(f"Problem {index} of {count}"))
     return lines[start + 1:lines.index("", start)]
 
 
@@ -94,3 +94,11 @@ def test_the_picker_lists_every_topic_once_its_list_is_opened():
     listed = tool("osdemo-practice", "--list").stdout.decode().strip().split("\n")
     shown = drive_views([{"steps": [{"click": "#practice-links summary"}]}])[0][-1]["topics"]
     assert shown == [" ".join(line.split(None, 1)).replace(" ", ": ", 1) for line in listed]
+
+
+def test_another_problem_is_the_terminals_next_one_of_the_set():
+    page = drive_views([{"query": "?practice=paging:clock&seed=page",
+                         "steps": [{"click": "text=Another problem of this topic"}]}])[0][-1]["practice"]
+    done = tool("osdemo-practice", "--reveal", "--seed", "page", "--count", "2", "paging:clock")
+    assert page["given"].split("\n") == problem_lines(done.stdout.decode().split("\n"), 2, 2)
+    assert "osdemo practice --seed page --count 2 paging:clock gives as its problem 2" in page["about"]
