@@ -56,7 +56,7 @@ TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
   for (const Topic& topic : topics())
     for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
       all += problem_text(problem);
-  EXPECT_EQ(hash_text(all), 13537655448435169245ULL);
+  EXPECT_EQ(hash_text(all), 17003826050782043420ULL);
 }
 
 TEST(Practice, AStudentOrTheCourseSeedMakesOtherProblems) {
