@@ -71,8 +71,8 @@ SchedulerRun run_slicer(const std::vector<TypedJob>& jobs) {
     run.figures.push_back(
         earlier == 0 ? jobs[p].name + " waits " + n(waiting) + ", the start of its only slice"
                      : jobs[p].name + " waits " + n(waiting) + " = its last slice starts at " +
-                           n(slices[last].start) + " − " + n(static_cast<long long>(earlier)) +
-                           " × " + n(slicer_quantum) + " it ran before");
+                           n(slices[last].start) + " - " + n(static_cast<long long>(earlier)) +
+                           " x " + n(slicer_quantum) + " it ran before");
     total += waiting;
   }
   run.figures.push_back("total waiting time " + n(total));

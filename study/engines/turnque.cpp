@@ -75,7 +75,13 @@ std::string Turns::next_turn() {
     i_ = q();
     long long idle_from = tt_;
     tt_ = q_[i_].job.arrival;
-    if (tt_ > idle_from) out_.timeline.push_back({std::nullopt, idle_from, tt_});
+    if (tt_ > idle_from) {
+      out_.timeline.push_back({std::nullopt, idle_from, tt_});
+      out_.events.push_back({idle_from,
+                             "the processor idles until " + name(i_) + " arrives at " + n(tt_) +
+                                 ": no admitted job has time left",
+                             ready()});
+    }
     return "no admitted job has time left: the processor idles until " + name(i_) + " arrives at " +
            n(tt_) + ", and it gets the turn";
   }
@@ -102,7 +108,7 @@ std::string Turns::choose() {
     int from = i_;
     i_ = (i_ - 1) % q();
     why += "; past the end of the ready list (position " + n(q()) + "): it wraps to (" + n(from) +
-           " − 1) mod " + n(q()) + " = " + n(i_);
+           " - 1) mod " + n(q()) + " = " + n(i_);
   }
   return why;
 }
@@ -153,8 +159,8 @@ SchedulerRun Turns::run() {
     long long tat = e.ft - e.job.arrival, wt = e.ft - e.job.burst - e.job.arrival;
     out_.processes.push_back({e.job.name, e.job.arrival, e.job.burst, e.ft, tat, wt});
     out_.figures.push_back(e.job.name + " waits " + n(wt) + " = finishes at " + n(e.ft) +
-                           " − arrives at " + n(e.job.arrival) + " − needs " + n(e.job.burst) +
-                           "; turnaround " + n(tat) + " = " + n(e.ft) + " − " + n(e.job.arrival));
+                           " - arrives at " + n(e.job.arrival) + " - needs " + n(e.job.burst) +
+                           "; turnaround " + n(tat) + " = " + n(e.ft) + " - " + n(e.job.arrival));
   }
   return out_;
 }
@@ -171,7 +177,7 @@ void note_differences(SchedulerRun& run, const std::vector<TypedJob>& sorted_fir
     if (p.finish == 0 && p.burst == 0) {
       run.notes.push_back(p.name +
                           " needs no time and never runs: its end time stays 0, so its "
-                          "turnaround is 0 − its arrival.");
+                          "turnaround is 0 - its arrival.");
       break;
     }
   run.notes.push_back(
