@@ -3,6 +3,7 @@
 // faults and the fault ratio.
 #include "engines/paging_engines.h"  // the programs' engines, not the policies'
 #include "paging_cells.h"
+#include "program_topics.h"
 #include "topics.h"
 #include "wrong_paging.h"
 
@@ -90,6 +91,13 @@ Problem make(const std::string& name, Random& random) {
   // Pages from 1: page 0 is a hit on an empty frame in some of the programs.
   const auto pages = draw_references(random, length, 1, 9);
   const int frames = frames_of(name, random);
+  return paging_program_problem(name, pages, frames);
+}
+
+}  // namespace
+
+Problem paging_program_problem(const std::string& name, const std::vector<int>& pages, int frames) {
+  const PagingProgram& program = program_named(name);
   const auto explained = run(name, pages, frames);
   Problem problem;
   problem.topic = name;
@@ -102,8 +110,6 @@ Problem make(const std::string& name, Random& random) {
   problem.wrong_rules = wrong_rules(name, explained.run, pages, frames);
   return problem;
 }
-
-}  // namespace
 
 void add_program_paging_topics(std::vector<Topic>& list) {
   for (const PagingProgram& program : programs)

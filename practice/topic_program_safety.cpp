@@ -5,6 +5,7 @@
 // is safe.
 #include <cstdio>
 
+#include "program_topics.h"
 #include "safety.h"
 #include "topics.h"
 #include "wrong_safety.h"
@@ -19,7 +20,7 @@ struct Drawn {
   std::vector<study::BankerProcess> as_banker;  // max = allocation + request
 };
 
-Drawn draw(Random& random) {
+study::SafetyState draw(Random& random) {
   Drawn drawn;
   const int processes = random.between(3, 5);
   const int classes = random.between(2, 3);
@@ -40,10 +41,17 @@ Drawn draw(Random& random) {
     for (const auto& row : drawn.state.allocation) held += row[r];
     drawn.state.existing.push_back(static_cast<int>(held));
   }
-  for (int p = 0; p < processes; p++) {
+  return drawn.state;
+}
+
+// The processes as the banker's check takes them: max = allocation + request.
+Drawn drawn_of(const study::SafetyState& state) {
+  Drawn drawn{state, {}};
+  const size_t processes = state.allocation.size(), classes = state.free.size();
+  for (size_t p = 0; p < processes; p++) {
     study::BankerProcess process;
     process.name = std::string("P").append(std::to_string(p + 1));
-    for (int r = 0; r < classes; r++) {
+    for (size_t r = 0; r < classes; r++) {
       process.allocation.push_back(drawn.state.allocation[p][r]);
       process.max.push_back(drawn.state.allocation[p][r] + drawn.state.request[p][r]);
     }
@@ -87,8 +95,15 @@ std::string ordinal(size_t k) {
   return k < 3 ? names[k] : std::to_string(k + 1) + "th";
 }
 
-Problem make(const std::string& name, Random& random) {
-  const Drawn drawn = draw(random);
+Problem make(const std::string&, Random& random) {
+  return safechk_problem(draw(random));
+}
+
+}  // namespace
+
+Problem safechk_problem(const study::SafetyState& state) {
+  const std::string name = "safechk";
+  const Drawn drawn = drawn_of(state);
   const auto run = study::run_safechk(drawn.state);
   std::vector<int> sequence;
   for (int p : run.sequence) sequence.push_back(p - 1);
@@ -126,8 +141,6 @@ Problem make(const std::string& name, Random& random) {
   add("a request equal to the free instances taken as not fitting", {false, false, true, true});
   return problem;
 }
-
-}  // namespace
 
 void add_program_safety_topics(std::vector<Topic>& list) {
   list.push_back({"safechk", "safechk's safety check, pass by pass", make});

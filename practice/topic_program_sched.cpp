@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "fcfs_sjf.h"
+#include "program_topics.h"
 #include "sched_cells.h"
 #include "schedule.h"
 #include "slicer.h"
@@ -118,11 +119,56 @@ WrongRule policy_rule(const std::string& mistake, const Program& program, SchedP
           values_of(in_table_order(program.run, policy_figures(policy, program.jobs, quantum)))};
 }
 
-Problem make_inorder(const std::string& topic, Random& random) {
-  Program program;
-  program.jobs = draw_jobs(random, random.between(3, 6), 9, "P");
-  program.run = study::run_inorder(program.jobs);
-  Problem problem = problem_of(topic, program,
+// turnque's own turn rules can stand still; such inputs are drawn again.
+bool turnque_finishes(const study::SchedulerRun& run) {
+  for (const auto& event : run.events)
+    if (event.text.find("divide by 0") != std::string::npos ||
+        event.text.find("ran no job") != std::string::npos ||
+        event.text.find("idles") != std::string::npos)
+      return false;
+  return true;
+}
+
+Problem make_inorder(const std::string&, Random& random) {
+  return inorder_problem(draw_jobs(random, random.between(3, 6), 9, "P"));
+}
+
+Problem make_burstord(const std::string&, Random& random) {
+  std::vector<int> bursts;
+  for (const TypedJob& job : draw_jobs(random, random.between(3, 6), 9, "J"))
+    bursts.push_back(job.burst);
+  return burstord_problem(bursts);
+}
+
+// slicer's table holds nine slices of 4: bursts are cut back until they fit.
+Problem make_slicer(const std::string&, Random& random) {
+  auto jobs = draw_jobs(random, random.between(3, 5), 12, "P");
+  auto slices = [&] {
+    int used = 0;
+    for (const TypedJob& job : jobs) used += (job.burst + 3) / 4;
+    return used;
+  };
+  for (int i = static_cast<int>(jobs.size()) - 1; i >= 0 && slices() > 9; i--)
+    jobs[i].burst = std::min(jobs[i].burst, 4);
+  return slicer_problem(jobs);
+}
+
+Problem make_turnque(const std::string&, Random& random) {
+  std::vector<TypedJob> jobs;
+  int quantum = 0;
+  do {
+    jobs = draw_jobs(random, random.between(3, 5), 8, "P");
+    for (auto& job : jobs) job.arrival = random.between(0, 8);
+    quantum = random.between(2, 4);
+  } while (!turnque_finishes(study::run_turnque(jobs, quantum)));
+  return turnque_problem(jobs, quantum);
+}
+
+}  // namespace
+
+Problem inorder_problem(const std::vector<TypedJob>& jobs) {
+  Program program{jobs, 0, study::run_inorder(jobs)};
+  Problem problem = problem_of("inorder", program,
                                {"Rule (inorder): every process is there at time 0 and runs to its "
                                 "end, in the order typed."});
   problem.wrong_rules.push_back(
@@ -130,14 +176,12 @@ Problem make_inorder(const std::string& topic, Random& random) {
   return problem;
 }
 
-Problem make_burstord(const std::string& topic, Random& random) {
-  Program program;
-  program.jobs = draw_jobs(random, random.between(3, 6), 9, "J");
-  std::vector<int> bursts;
-  for (const TypedJob& job : program.jobs) bursts.push_back(job.burst);
-  program.run = study::run_burstord(bursts);
+Problem burstord_problem(const std::vector<int>& bursts) {
+  Program program{{}, 0, study::run_burstord(bursts)};
+  for (size_t i = 0; i < bursts.size(); i++)
+    program.jobs.push_back({std::string("J").append(std::to_string(i + 1)), 0, bursts[i]});
   Problem problem = problem_of(
-      topic, program,
+      "burstord", program,
       {"Rule (burstord): every job is there at time 0; the jobs run in ascending order "
        "of burst, equal bursts in the order typed. The table lists them in that order."});
   problem.wrong_rules.push_back(policy_rule(
@@ -145,20 +189,10 @@ Problem make_burstord(const std::string& topic, Random& random) {
   return problem;
 }
 
-// slicer's table holds nine slices of 4: bursts are cut back until they fit.
-Problem make_slicer(const std::string& topic, Random& random) {
-  Program program;
-  program.jobs = draw_jobs(random, random.between(3, 5), 12, "P");
-  auto slices = [&] {
-    int used = 0;
-    for (const TypedJob& job : program.jobs) used += (job.burst + 3) / 4;
-    return used;
-  };
-  for (int i = static_cast<int>(program.jobs.size()) - 1; i >= 0 && slices() > 9; i--)
-    program.jobs[i].burst = std::min(program.jobs[i].burst, 4);
-  program.run = study::run_slicer(program.jobs);
+Problem slicer_problem(const std::vector<TypedJob>& jobs) {
+  Program program{jobs, 0, study::run_slicer(jobs)};
   Problem problem = problem_of(
-      topic, program,
+      "slicer", program,
       {"Rule (slicer): round robin with a quantum of 4; every process is there at time 0 and gets "
        "a first slice in the order typed; the rest of a process cut short goes to the end of the "
        "list."});
@@ -177,30 +211,14 @@ Problem make_slicer(const std::string& topic, Random& random) {
   return problem;
 }
 
-// turnque's own turn rules can stand still; such inputs are drawn again.
-bool turnque_finishes(const study::SchedulerRun& run) {
-  for (const auto& event : run.events)
-    if (event.text.find("divide by 0") != std::string::npos ||
-        event.text.find("ran no job") != std::string::npos ||
-        event.text.find("idles") != std::string::npos)
-      return false;
-  return true;
-}
-
-Problem make_turnque(const std::string& topic, Random& random) {
-  Program program;
-  do {
-    program.jobs = draw_jobs(random, random.between(3, 5), 8, "P");
-    for (auto& job : program.jobs) job.arrival = random.between(0, 8);
-    program.quantum = random.between(2, 4);
-    program.run = study::run_turnque(program.jobs, program.quantum);
-  } while (!turnque_finishes(program.run));
+Problem turnque_problem(const std::vector<TypedJob>& jobs, int quantum) {
+  Program program{jobs, quantum, study::run_turnque(jobs, quantum)};
   Problem problem = problem_of(
-      topic, program,
+      "turnque", program,
       {"Rule (turnque): round robin by turnque's own turn rules (osdemo explain turnque shows "
        "them): the jobs sorted by arrival, the earliest from time 0, each turn at most one "
        "quantum.",
-       "Quantum: " + std::to_string(program.quantum) + ".",
+       "Quantum: " + std::to_string(quantum) + ".",
        "The table lists the jobs in the order turnque sorts them."});
   problem.wrong_rules.push_back(policy_rule(
       "the textbook round robin where turnque's turn rules are asked", program, SchedPolicy::rr));
@@ -212,8 +230,6 @@ Problem make_turnque(const std::string& topic, Random& random) {
   problem.wrong_rules.push_back({"waiting counted from time 0", values_of(from_zero)});
   return problem;
 }
-
-}  // namespace
 
 void add_program_sched_topics(std::vector<Topic>& list) {
   list.push_back({"inorder", "inorder's first come, first served, all at time 0", make_inorder});
