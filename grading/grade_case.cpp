@@ -140,6 +140,15 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
   wanted.erase("status");
   std::string report;
   for (const auto& name : wanted) report += compare_file(name, expected / name, work, each, mode);
+  // A symbolic link the case made stays as it was.
+  for (const auto& link : read_links(each.directory / "links")) {
+    if (!link.symbolic) continue;
+    wanted.insert(link.name);
+    std::error_code error;
+    if (!fs::is_symlink(work / link.name) ||
+        fs::read_symlink(work / link.name, error) != link.target)
+      report += link.name + " changed: no longer a symbolic link to " + link.target + "\n";
+  }
   const std::string screen = screen_file(suite);
   for (const auto& name : names_in(work)) {
     if (wanted.contains(name) || name == screen) continue;
@@ -158,6 +167,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   TemporaryDirectory work("osdemo-grade");
   if (fs::is_directory(each.directory / "files"))
     fs::copy(each.directory / "files", work.path(), fs::copy_options::recursive);
+  make_links(work.path(), read_links(each.directory / "links"));
   hand_over(settings.sandbox, work.path());
 
   const auto started = std::chrono::steady_clock::now();
