@@ -72,6 +72,17 @@ Run request_for(const Settings& settings, const Suite& suite, const SuiteCase& e
   return request;
 }
 
+// The run; once more when bwrap itself could not lay the sandbox out: a
+// place it covers was removed meanwhile (osdemo uninstalled while grading).
+Outcome run_case(const Settings& settings, const Suite& suite, const SuiteCase& each,
+                 const fs::path& work) {
+  Outcome outcome = run(request_for(settings, suite, each, work));
+  const bool not_laid_out = !settings.sandbox.bwrap.empty() &&
+                            outcome.end == Outcome::End::exited && outcome.status == 1 &&
+                            outcome.output.empty() && outcome.errors.starts_with("bwrap: Can't ");
+  return not_laid_out ? run(request_for(settings, suite, each, work)) : outcome;
+}
+
 // A limit the grader set, or a signal: the verdict without comparing.
 bool ended_early(const Outcome& outcome, const Settings& settings, Graded& graded) {
   char limit[112];
@@ -171,7 +182,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   hand_over(settings.sandbox, work.path());
 
   const auto started = std::chrono::steady_clock::now();
-  const Outcome outcome = run(request_for(settings, suite, each, work.path()));
+  const Outcome outcome = run_case(settings, suite, each, work.path());
   graded.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (ended_early(outcome, settings, graded)) return graded;
