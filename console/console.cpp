@@ -12,6 +12,7 @@
 #include <new>
 
 #include "console_internal.h"
+#include "exit_steps.h"
 #include "scan_record.h"
 #include "terminal.h"
 
@@ -22,17 +23,16 @@ struct Console {
   std::string pending;              // output not written yet
   bool at_line_start = true;        // the output so far ends at the start of a line
   bool window_showed_text = false;  // the model followed a window, not the terminal
-  ConsoleHooks hooks;
   Input input{refill};
 
-  Console() { std::atexit(finish_output); }
+  Console() { push_exit_step(finish_output, StepSafety::at_exit_only); }
 
   // At the end: everything printed reaches standard output, and on a terminal
   // the shell's prompt starts on a line of its own, after the small
   // terminal's warning once more where the screen wiped it.
   static void finish_output();
 
-  // More typed answers. A terminal echoes them itself; the model follows the echo.
+  // More typed answers, from the screen in use.
   static std::string refill();
 };
 
@@ -51,32 +51,19 @@ void Console::finish_output() {
     terminal::write_all(STDOUT_FILENO, "\n", 1);
     c.screen.put("\n");
   }
-  if (!terminal::size_warning().empty() && isatty(STDERR_FILENO))
+  if (!terminal::size_warning().empty() && system_calls.is_terminal(STDERR_FILENO))
     tell_user(terminal::size_warning());
 }
 
 std::string Console::refill() {
   flush_output();
-  Console& c = console();
-  if (c.hooks.read_answers) return c.hooks.read_answers();
-  char buffer[65536];
-  std::string bytes(buffer, terminal::read_input(buffer, sizeof buffer));
-  if (terminal::input_is_terminal() && terminal::output_is_terminal()) c.screen.put(bytes);
-  return bytes;
+  return current_screen().read_answers();
 }
 
-// Bytes for standard output that do not move the model (it has moved already).
+// Bytes for the screen that do not move the model (it has moved already).
 void emit(const std::string& bytes) {
-  Console& c = console();
   if (bytes.empty()) return;
-  if (c.hooks.show_text) c.hooks.show_text(bytes);
-  if (c.hooks.text_replaces_output) {
-    c.window_showed_text = true;
-    return;
-  }
-  c.pending += bytes;
-  c.at_line_start = bytes.back() == '\n';
-  if (c.pending.size() >= 65536) flush_output();
+  if (!current_screen().show_text(bytes)) console().window_showed_text = true;
 }
 
 // The last words of a program that cannot go on (no memory left, an exception
@@ -88,7 +75,7 @@ void emit(const std::string& bytes) {
     ending = true;
     std::set_new_handler(nullptr);
     if (console_made) flush_output();
-    terminal::restore();
+    run_signal_safe_exit_steps();  // the terminal's mode, a copy's temporary file
     char line[300];
     int length = std::snprintf(line, sizeof line, "%s: %s\n", program_name(), reason);
     if (length >= static_cast<int>(sizeof line)) {
@@ -115,6 +102,7 @@ void emit(const std::string& bytes) {
 
 // Before main, and before anything opens a file.
 [[gnu::constructor(101)]] void start_console() {
+  start_exit_steps();
   terminal::start(program_name());
   std::set_new_handler([] { end_abruptly("out of memory"); });
   std::set_terminate(end_on_uncaught_exception);
@@ -122,9 +110,13 @@ void emit(const std::string& bytes) {
 
 }  // namespace
 
-ConsoleHooks& console_hooks() {
-  return console().hooks;
+void write_output(const std::string& bytes) {
+  Console& c = console();
+  c.pending += bytes;
+  c.at_line_start = bytes.back() == '\n';
+  if (c.pending.size() >= 65536) flush_output();
 }
+
 ScreenModel& console_screen() {
   return console().screen;
 }
@@ -180,13 +172,10 @@ void gotoxy(int x, int y) {
 }
 
 int getch() {
-  Console& c = console();
   flush_output();
-  if (c.hooks.before_key) c.hooks.before_key();
-  if (c.hooks.read_key) return c.hooks.read_key();
-  if (terminal::input_is_terminal()) return terminal::read_key();
-  c.input.skip_answer_line_end();
-  return c.input.take();
+  Screen& screen = current_screen();
+  screen.wait_for_key();
+  return screen.read_key();
 }
 
 // Longer than any answer may be: bad input before another byte is read.
@@ -255,7 +244,7 @@ void tell_user(const std::string& message) {
   Console& c = console();
   flush_output();
   std::string line = std::string(program_name()) + ": " + message + "\n";
-  if (!isatty(STDERR_FILENO)) {
+  if (!system_calls.is_terminal(STDERR_FILENO)) {
     terminal::write_all(STDERR_FILENO, line.data(), line.size());
     return;
   }
@@ -268,10 +257,9 @@ void tell_user(const std::string& message) {
 }
 
 void bad_input(const std::string& message) {
-  Console& c = console();
   record_scanned("stop " + message);
   flush_output();
-  if (c.hooks.before_error) c.hooks.before_error();
+  current_screen().before_error();
   tell_user(message);
   std::exit(1);
 }

@@ -2,7 +2,6 @@
 #include "scan_record.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,15 +31,12 @@ void record_scanned(const std::string& line) {
   const char* path = std::getenv("OSDEMO_SCANS");
   if (!r.checked) {
     r.checked = true;
-    // Opened without blocking, so a FIFO with no reader is an error, not a hang.
-    if (path && *path)
-      r.fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (path && *path) r.fd = open_for_writing(path, O_TRUNC);
     if (path && *path && r.fd < 0) {
       r.failed = true;
       bad_input("cannot write the record of scanned values to %s: %s", quote_answer(path),
                 std::strerror(errno));
     }
-    if (r.fd >= 0) fcntl(r.fd, F_SETFL, 0);
   }
   if (r.fd < 0) return;
   std::string text = line + "\n";

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-SystemCalls system_calls = {::read, ::write};
+#include "exit_steps.h"
+#include "system_calls.h"
 
 namespace terminal {
 namespace {
@@ -47,19 +48,11 @@ void handle(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT: the terminal's mode back, then the
-// signal's own ending.
-void end_by_signal(int signal_number) {
-  restore();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);  // delivered when this handler returns
-}
-
 // Ctrl-Z: the terminal's own mode back, then stop. The program stops inside
 // sigprocmask and carries on from there.
 void stop(int) {
   int saved_errno = errno;
-  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  if (in_key_wait) system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &saved_mode);
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
   sigset_t stop_signal;
@@ -68,7 +61,7 @@ void stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
   handle(SIGTSTP, stop);
   // Also when no stop came (an orphaned process group is not stopped).
-  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  if (in_key_wait) system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &key_mode);
   errno = saved_errno;
 }
 
@@ -76,7 +69,7 @@ void stop(int) {
 // way gets its key mode back.
 void resume(int) {
   int saved_errno = errno;
-  if (in_key_wait) tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  if (in_key_wait) system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &key_mode);
   errno = saved_errno;
 }
 
@@ -89,7 +82,8 @@ std::string& small_terminal_warning() {
 // The screens need 80 columns and 25 rows; a smaller terminal is told.
 void warn_if_small(const char* program) {
   winsize size;
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (!system_calls.is_terminal(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+    return;
   if (size.ws_col == 0 || size.ws_row == 0) return;  // the size is not known
   if (size.ws_col >= 80 && size.ws_row >= 25) return;
   small_terminal_warning() = "the terminal has " + std::to_string(size.ws_col) + " columns and " +
@@ -107,8 +101,7 @@ bool keys_ended = false;
 
 void start(const char* program) {
   open_closed_standard_descriptors(program);
-  std::atexit(restore);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(s, end_by_signal);
+  push_exit_step(restore, StepSafety::signal_safe);
   handle(SIGTSTP, stop);
   handle(SIGCONT, resume);
   warn_if_small(program);
@@ -119,29 +112,22 @@ const std::string& size_warning() {
 }
 
 bool error_shares_the_screen() {
-  static const bool shares = isatty(STDERR_FILENO);
+  static const bool shares = system_calls.is_terminal(STDERR_FILENO);
   return shares;
 }
 
 bool input_is_terminal() {
-  static const bool is = isatty(STDIN_FILENO);
+  static const bool is = system_calls.is_terminal(STDIN_FILENO);
   return is;
 }
 
 bool output_is_terminal() {
-  static const bool is = isatty(STDOUT_FILENO);
+  static const bool is = system_calls.is_terminal(STDOUT_FILENO);
   return is;
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t done = system_calls.write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return ::write_all(fd, data, size);
 }
 
 std::size_t read_input(char* buffer, std::size_t size) {
@@ -152,22 +138,28 @@ std::size_t read_input(char* buffer, std::size_t size) {
   }
 }
 
+std::size_t read_input_unshown(char* buffer, std::size_t size) {
+  return read_input(buffer, size);
+}
+
+void show_page() {}
+
 void restore() {
   if (in_key_wait) {
     in_key_wait = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+    system_calls.set_terminal_mode(STDIN_FILENO, TCSAFLUSH, &saved_mode);
   }
 }
 
 int read_key() {
   if (pending_count == 0) {
-    if (keys_ended || tcgetattr(STDIN_FILENO, &saved_mode) != 0) return -1;
+    if (keys_ended || system_calls.get_terminal_mode(STDIN_FILENO, &saved_mode) != 0) return -1;
     key_mode = saved_mode;
     key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     key_mode.c_cc[VMIN] = 1;
     key_mode.c_cc[VTIME] = 0;
     in_key_wait = 1;  // both modes are ready for the handlers
-    tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+    system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &key_mode);
     ssize_t got;
     do got = system_calls.read(STDIN_FILENO, pending_keys, sizeof pending_keys);
     while (got < 0 && errno == EINTR);

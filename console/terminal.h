@@ -6,30 +6,24 @@
 //   ESC [ row ; col H  cursor to that row and column, from 1
 //
 // A key wait switches the terminal to non-canonical mode without echo for
-// that one read; the saved mode is put back after it and on every way out:
-// a normal end, exit, Ctrl-C, SIGTERM, SIGHUP and SIGQUIT. Ctrl-Z during a
-// key wait gives the terminal back in its own mode before the program stops;
-// when it carries on (fg), so does the key wait, in key mode. A signal the
-// caller ignored (nohup, trap '' INT) stays ignored.
+// that one read; the saved mode is put back after it and on every way out
+// (an exit step, exit_steps.h): a normal end, exit, Ctrl-C, Ctrl-\, SIGTERM,
+// SIGHUP and SIGPIPE. Ctrl-Z during a key wait gives the terminal back in its
+// own mode before the program stops; when it carries on (fg), so does the key
+// wait, in key mode. A signal the caller ignored (nohup, trap '' INT) stays
+// ignored. Its system calls go through system_calls.h.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 
-// The system calls of the console go through here, so tests can fail them.
-struct SystemCalls {
-  ssize_t (*read)(int fd, void* buffer, std::size_t size);
-  ssize_t (*write)(int fd, const void* buffer, std::size_t size);
-};
-extern SystemCalls system_calls;
+#include "system_calls.h"
 
 namespace terminal {
 
 // Run once, before anything opens a file: standard input, output and error
 // that are closed are opened on /dev/null, so no file takes their place; the
-// signal handlers are installed; a terminal smaller than 80x25 gets one
+// terminal's mode is an exit step, and Ctrl-Z is handled; a terminal smaller than 80x25 gets one
 // warning line on standard error, and the program runs anyway.
 void start(const char* program);
 
@@ -46,11 +40,20 @@ const std::string& size_warning();
 std::string clear_sequence();
 std::string move_sequence(int x, int y);
 
-// Writes all of "data" to "fd", retrying after interruptions; false on an error.
+// Writes all of "data" to "fd" (system_calls.h's write_all; the web build's
+// standard output and error go to the page); false on an error.
 bool write_all(int fd, const char* data, std::size_t size);
 
 // Reads up to "size" bytes from standard input; 0 at its end.
 std::size_t read_input(char* buffer, std::size_t size);
+
+// The web build: a pasted answer read without showing it on the page (a key
+// fetched ahead at a key wait). Elsewhere the same as read_input.
+std::size_t read_input_unshown(char* buffer, std::size_t size);
+
+// The web build: the page is sent the text screen, and the current screen's
+// own picture with it (Screen::page_shown). Elsewhere nothing.
+void show_page();
 
 // One key from the terminal, unechoed; -1 when the terminal has gone (and
 // from then on, without reading again).

@@ -1,14 +1,19 @@
 // terminal_web.cpp: the terminal of the web build, a screen in the browser
-// page (web/page.js). It implements terminal.h as the page's terminal:
+// page (web/page/run.js). It implements terminal.h as the page's terminal:
 //
 //   output      standard output and standard error go to the page; the page
-//               shows the console's own screen model, sent by show(), and
+//               shows the console's own screen model, sent by show_page(), and
 //               keeps what was written as the transcript
-//   answers     typed on the page's screen, echoed and edited with Backspace,
-//               ended by Enter (Ctrl-D on an empty line ends the input); or,
-//               when an answer file was pasted, taken from it a line at a
-//               time, as from a pipe, and shown after their prompts
+//   answers     typed on the page's screen, as the bytes a terminal sends,
+//               and edited as a terminal in canonical mode edits them: echoed,
+//               a carriage return read as a line feed, Backspace erasing one
+//               UTF-8 character, Ctrl-U the line, Ctrl-D on an empty line
+//               ending the input; or, when an answer file was pasted, taken
+//               from it a line at a time, as from a pipe, and shown after
+//               their prompts
 //   keys        a key wait takes the next key pressed on the page's screen
+//   Ctrl-C      the page's Stop and Ctrl+C end the program as SIGINT ends it
+//               on a terminal, its handlers run first, status 130
 //
 // The sequences of terminal.h are written as on any terminal; the page needs
 // none of them, since it draws the screen model itself.
@@ -17,21 +22,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "console_internal.h"
+#include "exit_steps.h"
 #include "terminal.h"
-#include "web_screen.h"
 
-SystemCalls system_calls = {::read, ::write};
-
-// The page's side (web/page.js), reached through Module.page.
+// The page's side (web/page/run.js), reached through Module.page.
 // clang-format off
 EM_JS(void, page_write, (int fd, const char* data, int size), {
   Module.page.write(fd, HEAPU8.slice(data, data + size));
 });
 EM_JS(void, page_screen, (const char* rows, int size, int column, int row), {
-  Module.page.screen(UTF8ToString(rows, size), column, row);
+  Module.page.screen(HEAPU8.slice(rows, rows + size), column, row);
 });
 EM_JS(void, page_answer, (const char* data, int size), {
   Module.page.answer(HEAPU8.slice(data, data + size));
@@ -42,41 +47,49 @@ EM_JS(int, page_pasted_line, (char* buffer, int size), {
   HEAPU8.set(line, buffer);
   return line.length;
 });
-// What the program waits for: 0 an answer, 1 a key. Resolves with the key's byte.
-EM_ASYNC_JS(int, page_next_key, (int waiting_for), {
-  return await Module.page.nextKey(waiting_for ? "key" : "answer");
+// What the program waits for: 0 an answer, 1 a key. Fills the buffer with the
+// bytes of the next key pressed (or text pasted) and returns their count; -1
+// when the program is to stop.
+EM_ASYNC_JS(int, page_next_keys, (int waiting_for, unsigned char* buffer, int size), {
+  const bytes = await Module.page.nextKeys(waiting_for ? "key" : "answer", size);
+  if (bytes === null) return -1;
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
 });
 // clang-format on
-
-namespace web_screen {
-namespace {
-void (*graphics_presenter)() = nullptr;
-bool pasted_lines_shown = true;
-}  // namespace
-
-void show_pasted_lines(bool shown) {
-  pasted_lines_shown = shown;
-}
-
-void set_graphics_presenter(void (*present)()) {
-  graphics_presenter = present;
-}
-
-void show() {
-  const ScreenModel& screen = console_screen();
-  std::string rows;
-  for (int y = 1; y <= screen.rows(); y++) rows += screen.row_text(y) + "\n";
-  page_screen(rows.data(), static_cast<int>(rows.size()), screen.column(), screen.row());
-  if (graphics_presenter) graphics_presenter();
-}
-
-}  // namespace web_screen
 
 namespace terminal {
 namespace {
 
-constexpr int enter = '\n', backspace = 127, end_of_input = 4;  // Ctrl-D
+constexpr char end_of_input = 4, kill_line = 21, erase = 127;  // Ctrl-D, Ctrl-U
 bool input_ended = false;
+std::string typed_ahead;  // bytes from the page not read yet
+
+// Ctrl-C: in line mode the terminal echoes it as ^C.
+[[noreturn]] void interrupted(bool echoed) {
+  if (echoed) {
+    console_screen().put("^C");
+    show_page();
+  }
+  std::raise(SIGINT);  // a handler (a copy's temporary file) removes what it must
+  std::_Exit(128 + SIGINT);
+}
+
+// Waits for the page's next keys, shown the screen first.
+void wait_for_keys(bool key_wait) {
+  unsigned char bytes[4096];
+  show_page();
+  int count = page_next_keys(key_wait, bytes, sizeof bytes);
+  if (count < 0) interrupted(!key_wait);
+  for (int i = 0; i < count; i++)
+    typed_ahead += bytes[i] == '\r' ? '\n' : static_cast<char>(bytes[i]);
+}
+
+// Backspace takes back one character: a UTF-8 one with all its bytes.
+void erase_character(std::string& line) {
+  while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) line.pop_back();
+  if (!line.empty()) line.pop_back();
+}
 
 // One typed line, echoed on the screen as it is typed. The console's model
 // follows a terminal's echo once the line is read, so the echo is taken back
@@ -86,27 +99,25 @@ std::size_t typed_line(char* buffer, std::size_t size) {
   const ScreenModel before = screen;
   std::string line;
   for (;;) {
-    web_screen::show();
-    int key = page_next_key(0);
-    if (key == enter) {
+    screen = before;
+    screen.put(line);
+    if (typed_ahead.empty()) wait_for_keys(false);
+    char key = typed_ahead.front();
+    typed_ahead.erase(0, 1);
+    if (key == '\n') {
       line += '\n';
       break;
     }
-    if (key == end_of_input || key < 0) {
+    if (key == end_of_input) {
       if (line.empty()) input_ended = true;
       break;
     }
-    if (key == backspace || key == '\b') {
-      if (!line.empty()) {
-        line.pop_back();
-        screen.put("\b \b");
-      }
-    } else if (key >= ' ' && key <= '~') {
-      if (line.size() + 1 < size) {
-        line += static_cast<char>(key);
-        screen.put(static_cast<char>(key));
-      }
-    }
+    if (key == erase || key == '\b')
+      erase_character(line);
+    else if (key == kill_line)
+      line.clear();
+    else if (line.size() + 1 < size)
+      line += key;
   }
   screen = before;
   line.copy(buffer, line.size());
@@ -114,15 +125,16 @@ std::size_t typed_line(char* buffer, std::size_t size) {
   return line.size();
 }
 
-// One line of the pasted answers, shown after its prompt as if typed.
-std::size_t pasted_line(char* buffer, std::size_t size) {
-  web_screen::show();
+// One line of the pasted answers, shown after its prompt as if typed when
+// "shown".
+std::size_t pasted_line(char* buffer, std::size_t size, bool shown) {
+  show_page();
   int count = page_pasted_line(buffer, static_cast<int>(size));
   if (count == 0) input_ended = true;
   std::string line(buffer, static_cast<std::size_t>(count));
-  if (web_screen::pasted_lines_shown) console_screen().put(line);
+  if (shown) console_screen().put(line);
   page_answer(line.data(), count);
-  web_screen::show();
+  show_page();
   return static_cast<std::size_t>(count);
 }
 
@@ -130,9 +142,12 @@ std::size_t pasted_line(char* buffer, std::size_t size) {
 
 // The page has no descriptors to reopen, no signals to catch, and its screen
 // is always 80x25. Files are created as under a shell's usual mask: the
-// runtime starts with one that leaves a new file no permission at all.
+// runtime starts with one that leaves a new file no permission at all. The
+// page gets the screen as it is at the end (a message on standard error
+// shows on it, as on a terminal).
 void start(const char*) {
   umask(022);
+  push_exit_step(show_page, StepSafety::at_exit_only);
 }
 
 // The page has no terminal mode to put back.
@@ -161,27 +176,38 @@ bool output_is_terminal() {
 bool write_all(int fd, const char* data, std::size_t size) {
   if (fd == STDOUT_FILENO || fd == STDERR_FILENO) {
     page_write(fd, data, static_cast<int>(size));
-    if (fd == STDOUT_FILENO) web_screen::show();
+    if (fd == STDOUT_FILENO) show_page();
     return true;
   }
-  while (size > 0) {
-    ssize_t done = system_calls.write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return ::write_all(fd, data, size);
 }
 
 std::size_t read_input(char* buffer, std::size_t size) {
   if (input_ended || size == 0) return 0;
-  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size);
+  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size, true);
 }
 
+std::size_t read_input_unshown(char* buffer, std::size_t size) {
+  if (input_ended || size == 0) return 0;
+  return input_is_terminal() ? typed_line(buffer, size) : pasted_line(buffer, size, false);
+}
+
+void show_page() {
+  const ScreenModel& screen = console_screen();
+  std::string rows;
+  for (int y = 1; y <= screen.rows(); y++) rows += screen.row_text(y) + "\n";
+  page_screen(rows.data(), static_cast<int>(rows.size()), screen.column(), screen.row());
+  current_screen().page_shown();
+}
+
+// The first byte of the next key; the rest of its sequence goes with it.
 int read_key() {
-  web_screen::show();
-  return page_next_key(1);
+  if (typed_ahead.empty()) wait_for_keys(true);
+  show_page();
+  auto bytes = reinterpret_cast<const unsigned char*>(typed_ahead.data());
+  int key = bytes[0];
+  typed_ahead.erase(0, key_length(bytes, typed_ahead.size()));
+  return key;
 }
 
 }  // namespace terminal

@@ -1,7 +1,7 @@
 # The part of the front door shared by ./osdemo in a clone and the installed
 # osdemo: the list of programs, the menu, and running a program or a tool.
 # The including script sets programdir (where the sixteen programs are),
-# tooldir (osdemo-cases, osdemo-grade, osdemo-practice) and version.
+# tooldir (osdemo-cases, osdemo-grade, osdemo-practice, osdemo-compare) and version.
 # shellcheck shell=bash disable=SC2154
 
 programs=(
@@ -140,7 +140,7 @@ run_program() {
   exec "$binary" "$@"
 }
 
-# cases, grade, explain and practice: the tools beside the programs.
+# cases, grade, explain, practice and compare: the tools beside the programs.
 run_tool() {
   local binary="$tooldir/osdemo-$1"
   [ -x "$binary" ] || { say "the $1 tool is not part of this build ($binary is missing)"; exit 1; }
@@ -157,6 +157,7 @@ subcommands=(
   "grade|DIR -- PROGRAM [ARGS...]|any|grade a student's program against such cases"
   "explain|[--json FILE] [--svg FILE] [--ascii] NAME [ARGS...]|any|run a program, then explain the run step by step"
   "practice|TOPIC|any|solve seeded problems, each answer checked (practice --list)"
+  "compare|FAMILY [ARGS...]|any|the textbook policies side by side (sched, paging, disk, deadlock)"
   "test|[PRESET]|clone|build and run every test (PRESET: release, debug or sanitize)"
   "fuzz|[ARGS...]|clone|run the fuzzers (fuzz/run)"
   "web|[ARGS...]|clone|build the browser edition (web/build)"

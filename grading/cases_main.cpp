@@ -2,6 +2,7 @@
 // with the expected output of each from running osdemo's own program on it.
 //
 //   osdemo cases NAME --seed SEED [--count N] [--out DIR] [--class C]
+//   osdemo cases NAME --roster FILE --seed COURSE --out DIR [--count N] [--class C]
 //   osdemo cases NAME --classes
 #include <unistd.h>
 
@@ -9,11 +10,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "casefiles.h"
 #include "generate.h"
+#include "roster.h"
 #include "run.h"
 
 namespace {
@@ -25,6 +29,8 @@ struct Options {
   std::string out;
   std::string only_class;
   bool list_classes = false;
+  std::string roster;
+  std::string student;  // a suite of this student's own, from the course's seed
 };
 
 [[noreturn]] void stop(const std::string& message) {
@@ -36,6 +42,8 @@ struct Options {
 // count does.
 Random case_random(const Options& options, int index) {
   std::uint64_t hash = hash_text(options.seed);
+  if (!options.student.empty())
+    hash = hash_text(std::string(1, '\0') + "student " + options.student, hash);
   hash = hash_text(std::string(1, '\0') + options.program, hash);
   return Random(hash_text(std::string(1, '\0') + std::to_string(index), hash));
 }
@@ -118,6 +126,7 @@ void write_suite(const Options& options, const ProgramCases& cases) {
       list.push_back({{"name", name}, {"class", kind.name}, {"description", made.description}});
     }
     nlohmann::json suite = {{"program", options.program}, {"seed", options.seed}, {"cases", list}};
+    if (!options.student.empty()) suite["student"] = options.student;
     if (!cases.environment.empty()) suite["environment"] = cases.environment;
     write_file(fs::path(partial) / "suite.json", suite.dump(2) + "\n");
   } catch (const std::exception& failure) {
@@ -130,6 +139,32 @@ void write_suite(const Options& options, const ProgramCases& cases) {
     stop("cannot make " + out.string() + ": " + std::strerror(errno));
   }
   std::printf("%d cases of %s in %s\n", options.count, options.program.c_str(), out.c_str());
+}
+
+// One suite per student of the roster, DIR/ID, each from the course's seed
+// and the student's id.
+void write_class(Options options, const ProgramCases& cases) {
+  if (options.out.empty()) stop("--roster needs --out DIR, where the students' suites go");
+  std::error_code error;
+  if (fs::exists(options.out) &&
+      !(fs::is_directory(options.out) && fs::is_empty(options.out, error)))
+    stop(options.out + " already exists (choose another --out, or remove it)");
+  std::ifstream file(options.roster, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file) stop("cannot read the roster " + options.roster);
+  std::vector<std::string> ids;
+  try {
+    ids = roster_ids(text.str());
+  } catch (const std::runtime_error& bad) {
+    stop(options.roster + ": " + bad.what());
+  }
+  const fs::path out = options.out;
+  for (const auto& id : ids) {
+    options.student = id;
+    options.out = (out / id).string();
+    write_suite(options, cases);
+  }
 }
 
 }  // namespace
@@ -148,6 +183,9 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   app.add_option("--class", options.only_class, "only cases of this class")->type_name("CLASS");
   app.add_flag("--classes", options.list_classes, "list the program's classes and stop");
+  app.add_option("--roster", options.roster,
+                 "a CSV roster: one suite per student, DIR/ID, ids from the first column")
+      ->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -167,5 +205,8 @@ int main(int argc, char** argv) {
     stop("no class " + options.only_class + " of " + options.program + " (--classes lists them)");
   if (options.count == 0)
     options.count = options.only_class.empty() ? static_cast<int>(cases->classes.size()) : 1;
-  write_suite(options, *cases);
+  if (options.roster.empty())
+    write_suite(options, *cases);
+  else
+    write_class(options, *cases);
 }

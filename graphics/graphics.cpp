@@ -18,6 +18,7 @@
 #include "console.h"
 #include "console_internal.h"
 #include "drawing.h"
+#include "exit_steps.h"
 #include "graphics_backend.h"
 #include "terminal.h"
 
@@ -50,7 +51,6 @@ struct Graphics {
   int colour = 15, fill_pattern = 1, fill_colour = 15;
   std::FILE* trace = nullptr;
   bool trace_checked = false;
-  PipedLines piped;
 };
 
 Graphics& graphics() {
@@ -58,13 +58,11 @@ Graphics& graphics() {
   return instance;
 }
 
-// Opened without blocking, so a FIFO with no reader is an error, not a hang.
 std::FILE* open_trace(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = open_for_writing(path, O_TRUNC);
   if (fd < 0) return nullptr;
-  fcntl(fd, F_SETFL, 0);
   std::FILE* file = fdopen(fd, "w");
-  if (!file) close(fd);
+  if (!file) system_calls.close(fd);
   return file;
 }
 
@@ -111,45 +109,22 @@ void leave_graphics_mode() {
   if (!g.backend) return;
   std::unique_ptr<ScreenBackend> backend = std::move(g.backend);
   console_screen().set_listener(nullptr);
-  ConsoleHooks& hooks = console_hooks();
-  hooks.show_text = nullptr;
-  hooks.text_replaces_output = false;
-  hooks.read_key = nullptr;
-  // Answers read from a pipe but not handed out yet are handed out next.
-  if (terminal::input_is_terminal())
-    hooks.read_answers = nullptr;
-  else
-    hooks.read_answers = [] { return graphics().piped.take_rest(); };
+  show_on(nullptr);
   backend->finish();
 }
 
 }  // namespace
 
-bool PipedLines::line_ready() const {
-  return ended_ || buffered_.find('\n') != std::string::npos || buffered_.size() >= block;
+void ScreenBackend::before_error() {
+  leave_graphics_mode();
 }
 
-void PipedLines::read_more() {
-  char buffer[block];
-  std::size_t count = terminal::read_input(buffer, sizeof buffer);
-  if (count == 0) ended_ = true;
-  buffered_.append(buffer, count);
-}
-
-std::string PipedLines::take_line() {
-  std::size_t end = std::min(buffered_.find('\n'), block - 1);
-  std::string line = buffered_.substr(0, end + 1);
-  buffered_.erase(0, line.size());
-  return line;
-}
-
-std::string PipedLines::take_rest() {
-  if (buffered_.empty() && !ended_) read_more();
-  return std::exchange(buffered_, std::string());
-}
-
-PipedLines& piped_lines() {
-  return graphics().piped;
+void fetch_piped_key(bool& fetching) {
+  if (terminal::input_is_terminal()) return;
+  fetching = true;
+  console_input().skip_answer_line_end();
+  console_input().peek();
+  fetching = false;
 }
 
 void initgraph(int& driver, int& mode, const char*) {
@@ -172,15 +147,11 @@ void initgraph(int& driver, int& mode, const char*) {
   g.fill_pattern = 1;
   g.fill_colour = 15;
   console_screen().set_listener(&g.console_text);
-  ConsoleHooks& hooks = console_hooks();
-  // Left set for good: both do nothing once graphics mode is off.
-  hooks.before_error = leave_graphics_mode;
-  hooks.before_key = [] {
-    if (graphics().backend) graphics().backend->key_wait();
-  };
-  g.backend->start(hooks);
-  static bool registered = false;
-  if (!registered) registered = std::atexit(leave_graphics_mode) == 0;
+  show_on(g.backend.get());
+  g.backend->start();
+  static bool pushed = false;
+  if (!pushed) push_exit_step(leave_graphics_mode, StepSafety::at_exit_only);
+  pushed = true;
 }
 
 void closegraph() {

@@ -7,15 +7,28 @@
 
 #include "console_internal.h"
 #include "graphics_canvas.h"
+#include "screen.h"
 
-class ScreenBackend {
+// A backend is the current screen while graphics mode is on. What it does not
+// change goes to the text screen: the dialogue on standard output, answers
+// and keys from standard input.
+class ScreenBackend : public Screen {
  public:
-  virtual ~ScreenBackend() = default;
-  // Graphics mode starts: the backend takes over what it needs of the console.
-  virtual void start(ConsoleHooks&) {}
-  virtual void key_wait() {}  // a key wait in graphics mode begins
+  bool show_text(const std::string& bytes) override { return text_screen().show_text(bytes); }
+  std::string read_answers() override { return text_screen().read_answers(); }
+  int read_key() override { return text_screen().read_key(); }
+  // Graphics mode ends first, so the message shows on the text screen.
+  void before_error() final;
+
+  virtual void start() {}     // graphics mode starts on this screen
   virtual void finish() = 0;  // graphics mode ends: closegraph, an error or the program's end
 };
+
+// The key wait of a screen that shows itself before the key is read, so
+// whoever sends the key finds the screen shown: a key from a pipe is then
+// fetched ahead, while "fetching" is set, so that the screen does not draw
+// it as a typed answer.
+void fetch_piped_key(bool& fetching);
 
 // Null when graphics cannot start, with "reason" saying why for the user
 // (empty when graphics was turned off on purpose). An unknown choice, or a
@@ -36,19 +49,3 @@ bool is_set(const char* name);
 // graphics_window.cpp (built with SDL2; window_absent.cpp otherwise): null,
 // with "error" set, when no window opens on a display that answers.
 std::unique_ptr<ScreenBackend> make_window_backend(const Canvas& canvas, std::string& error);
-
-// graphics.cpp: standard input handed out a line at a time while graphics
-// mode is on, so that each piped answer can be drawn after its own prompt.
-class PipedLines {
- public:
-  bool line_ready() const;  // a whole line, a full block or the end is buffered
-  void read_more();         // one read of standard input
-  std::string take_line();  // the next line, its line feed included; "" at the end
-  std::string take_rest();  // all that is buffered, or the next read; "" at the end
-
- private:
-  static constexpr std::size_t block = 4096;  // what one line hands out at most
-  std::string buffered_;
-  bool ended_ = false;
-};
-PipedLines& piped_lines();

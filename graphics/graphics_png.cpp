@@ -22,38 +22,25 @@ void append_bytes(png_structp png, png_bytep data, png_size_t size) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
 }
 
-// Opened without blocking, so a FIFO with no reader is an error, not a hang.
-int open_for_writing(const std::string& path, int flags) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
-  if (fd >= 0) fcntl(fd, F_SETFL, 0);
-  return fd;
-}
-
 class PngBackend : public ScreenBackend {
  public:
   PngBackend(const Canvas& canvas, std::string path) : canvas_(canvas), path_(std::move(path)) {}
 
-  void start(ConsoleHooks& hooks) override {
-    if (terminal::input_is_terminal()) return;  // the terminal echoes what is typed
-    hooks.read_answers = [this] {
-      PipedLines& lines = piped_lines();
-      while (!lines.line_ready()) lines.read_more();
-      std::string line = lines.take_line();
-      // Drawn as if typed (standard output stays unechoed); a key is not.
-      if (!reading_key_) console_screen().put(line);
-      return line;
-    };
+  // Piped answers are handed out a line at a time, each drawn after its
+  // prompt as if typed (standard output stays unechoed); a key is not drawn.
+  // The terminal echoes what is typed on it.
+  std::string read_answers() override {
+    if (terminal::input_is_terminal()) return text_screen().read_answers();
+    PipedLines& lines = piped_lines();
+    while (!lines.line_ready()) lines.read_more();
+    std::string line = lines.take_line();
+    if (!fetching_key_) console_screen().put(line);
+    return line;
   }
 
-  // The screen is saved before the key is read, so whoever sends the key
-  // finds the file written. A piped key is then fetched here, undrawn.
-  void key_wait() override {
+  void wait_for_key() override {
     save();
-    if (terminal::input_is_terminal()) return;
-    reading_key_ = true;
-    console_input().skip_answer_line_end();
-    console_input().peek();
-    reading_key_ = false;
+    fetch_piped_key(fetching_key_);
   }
 
   void finish() override { save(); }
@@ -70,10 +57,10 @@ class PngBackend : public ScreenBackend {
     if (saved_ && unchanged()) return;
     std::string bytes = encode_png(canvas_);
     std::string error = "the image could not be encoded";
-    int fd = bytes.empty() ? -1 : open_for_writing(path_, O_TRUNC);
+    int fd = bytes.empty() ? -1 : open_for_writing(path_.c_str(), O_TRUNC);
     bool written = fd >= 0 && terminal::write_all(fd, bytes.data(), bytes.size());
     if (!bytes.empty() && !written) error = std::strerror(errno);
-    if (fd >= 0 && close(fd) != 0 && written) {
+    if (fd >= 0 && system_calls.close(fd) != 0 && written) {
       written = false;
       error = std::strerror(errno);
     }
@@ -88,7 +75,7 @@ class PngBackend : public ScreenBackend {
 
   const Canvas& canvas_;
   std::string path_;
-  bool reading_key_ = false;
+  bool fetching_key_ = false;
   bool saved_ = false;  // and then what was saved:
   std::array<std::uint8_t, Canvas::width * Canvas::height> saved_pixels_{};
   std::array<Rgb, 16> saved_palette_{};
@@ -132,9 +119,9 @@ std::string encode_png(const Canvas& canvas, PngPacking packing) {
 
 std::unique_ptr<ScreenBackend> make_png_backend(const Canvas& canvas, const std::string& path) {
   // A path that cannot be created is reported before the dialogue starts.
-  int fd = open_for_writing(path, 0);
+  int fd = open_for_writing(path.c_str(), 0);
   if (fd < 0)
     bad_input("cannot write the screen to %s: %s", quote_answer(path), std::strerror(errno));
-  close(fd);
+  system_calls.close(fd);
   return std::make_unique<PngBackend>(canvas, path);
 }

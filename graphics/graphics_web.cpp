@@ -1,5 +1,5 @@
 // graphics_web.cpp: the graphics screen of the web build, a canvas on the
-// browser page. It stands in for graphics_backend.cpp there: the page has one
+// browser page. It stands in for the chooser (graphics_backend.cpp) there: the page has one
 // screen, so graphics mode always starts on it. The dialogue goes on as on
 // the text screen (answers typed on the page, or taken from a pasted answer
 // file) and is drawn on the canvas too; the canvas is brought up to date
@@ -10,7 +10,6 @@
 
 #include "graphics_backend.h"
 #include "terminal.h"
-#include "web_screen.h"
 
 // clang-format off
 EM_JS(void, page_graphics, (const std::uint8_t* pixels, const std::uint8_t* palette, int active), {
@@ -38,27 +37,28 @@ class WebBackend : public ScreenBackend {
  public:
   explicit WebBackend(const Canvas& canvas) { shown_canvas = &canvas; }
 
-  void start(ConsoleHooks&) override {
-    web_screen::set_graphics_presenter([] { present(true); });
-    web_screen::show();
-  }
+  void start() override { terminal::show_page(); }
+
+  // Sent along with the text screen whenever the page is brought up to date.
+  void page_shown() override { present(true); }
 
   // With pasted answers the key comes from them: fetched here, unshown, as
   // the PNG screen does, so both screens show the same.
-  void key_wait() override {
+  void wait_for_key() override {
     present(true);
-    if (terminal::input_is_terminal()) return;
-    web_screen::show_pasted_lines(false);
-    console_input().skip_answer_line_end();
-    console_input().peek();
-    web_screen::show_pasted_lines(true);
+    fetch_piped_key(fetching_key_);
+  }
+  std::string read_answers() override {
+    if (!fetching_key_) return text_screen().read_answers();
+    char buffer[65536];
+    return std::string(buffer, terminal::read_input_unshown(buffer, sizeof buffer));
   }
 
   // The last picture stays on the page, marked as no longer active.
-  void finish() override {
-    web_screen::set_graphics_presenter(nullptr);
-    present(false);
-  }
+  void finish() override { present(false); }
+
+ private:
+  bool fetching_key_ = false;
 };
 
 }  // namespace

@@ -47,17 +47,20 @@ class WindowBackend : public ScreenBackend {
   WindowBackend(const Canvas& canvas, SDL_Window* window, int scale)
       : canvas_(canvas), window_(window), scale_(scale) {}
 
-  void start(ConsoleHooks& hooks) override {
+  void start() override {
     tell_user(std::string("the dialogue goes on in the window \"") + program_name() + "\"" +
               (terminal::input_is_terminal() ? "; answers and keys are typed there"
                                              : "; keys are pressed there"));
-    hooks.text_replaces_output = true;
-    hooks.read_answers = [this] {
-      return terminal::input_is_terminal() ? typed_line() : piped_line();
-    };
-    hooks.read_key = [this] { return read_key(); };
     present();
   }
+
+  // The window alone shows the dialogue; answers are typed in it, or piped
+  // and drawn there, and keys are pressed in it.
+  bool show_text(const std::string&) override { return false; }
+  std::string read_answers() override {
+    return terminal::input_is_terminal() ? typed_line() : piped_line();
+  }
+  int read_key() override;
 
   // The window goes; the window library stays loaded until the program
   // ends, which frees all it holds.
@@ -72,7 +75,6 @@ class WindowBackend : public ScreenBackend {
   SDL_Event next_event();
   std::string typed_line();
   std::string piped_line();
-  int read_key();
 
   const Canvas& canvas_;
   SDL_Window* window_;

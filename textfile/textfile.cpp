@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "exit_steps.h"
 #include "terminal.h"
 #include "textfast.h"
 
@@ -120,8 +121,6 @@ bool put_formed(TextFile* file, std::span<const unsigned char> block, std::size_
 
 }  // namespace
 
-FileCalls file_calls = {::mkostemp, ::close, ::rename};
-
 namespace {
 
 // Why the last opening or closing failed, as file_failed reports it.
@@ -153,58 +152,14 @@ void free_stream(TextFile* file) {
 }
 
 // While a temporary copy file exists, its path is here (empty otherwise), and
-// these signals remove it before the program ends by them. A signal ignored
-// when the copy began stays ignored.
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
-constexpr std::size_t signal_count = std::size(cleanup_signals);
+// an exit step removes it: at exit, or when a signal ends the program.
 char temporary_path[PATH_MAX];
-struct sigaction previous[signal_count];
-bool replaced[signal_count];
+int removal_step = -1;
 
-void put_back_handlers() {
-  for (std::size_t i = 0; i < signal_count; i++)
-    if (replaced[i]) {
-      sigaction(cleanup_signals[i], &previous[i], nullptr);
-      replaced[i] = false;
-    }
-}
-
-// Async-signal-safe: removes the file, puts back the handler that was there
-// before and raises the signal again, which that handler gets on return.
-void remove_and_reraise(int signal_number) {
-  int saved_errno = errno;  // for the program, should that handler return
-  if (temporary_path[0] != '\0') unlink(temporary_path);
-  temporary_path[0] = '\0';
-  put_back_handlers();
-  raise(signal_number);
-  errno = saved_errno;
-}
-
-// At exit a temporary file still there is removed as well.
+// Async-signal-safe.
 void remove_leftover() {
-  if (temporary_path[0] != '\0') unlink(temporary_path);
+  if (temporary_path[0] != '\0') system_calls.unlink(temporary_path);
   temporary_path[0] = '\0';
-}
-
-sigset_t cleanup_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : cleanup_signals) sigaddset(&set, s);
-  return set;
-}
-
-void install_handlers() {
-  static bool registered = false;
-  if (!registered) std::atexit(remove_leftover);
-  registered = true;
-  struct sigaction ours {};
-  ours.sa_handler = remove_and_reraise;
-  ours.sa_mask = cleanup_set();
-  for (std::size_t i = 0; i < signal_count; i++) {
-    sigaction(cleanup_signals[i], nullptr, &previous[i]);
-    replaced[i] = previous[i].sa_handler != SIG_IGN;
-    if (replaced[i]) sigaction(cleanup_signals[i], &ours, nullptr);
-  }
 }
 
 // Creates ".NAME.XXXXXX" (exclusive, mode 0600) beside "target", with the
@@ -218,24 +173,27 @@ int make_temporary(const std::string& target) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  sigset_t held = cleanup_set(), before;
+  sigset_t held = exit_signals(), before;
   sigprocmask(SIG_BLOCK, &held, &before);
   std::memcpy(temporary_path, pattern.c_str(), pattern.size() + 1);
-  int fd = file_calls.make_temporary(temporary_path, O_CLOEXEC);
+  int fd = system_calls.make_temporary(temporary_path, O_CLOEXEC);
   int error = errno;
-  if (fd < 0) temporary_path[0] = '\0';
+  if (fd < 0)
+    temporary_path[0] = '\0';
+  else
+    removal_step = push_exit_step(remove_leftover, StepSafety::signal_safe);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = error;
   return fd;
 }
 
 // The copy is over: its temporary file is removed (unless it was renamed)
-// and the handlers are put back.
+// and so is its exit step.
 void forget_temporary(const TextFile* file, bool remove) {
   if (file->temporary.empty()) return;
-  if (remove) unlink(file->temporary.c_str());
+  if (remove) system_calls.unlink(file->temporary.c_str());
   temporary_path[0] = '\0';
-  put_back_handlers();
+  drop_exit_step(removal_step);
 }
 
 // Gives the temporary file the permission bits of the file it replaces (or
@@ -267,14 +225,14 @@ TextFile* open_text(const char* name, const char* mode) {
   }
   struct stat status;
   bool existed = stat(name, &status) == 0;
-  int fd = writing ? open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                   : open(name, O_RDONLY | O_CLOEXEC);
+  int fd = writing ? system_calls.open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                   : system_calls.open(name, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) {
     fail_with_errno(name, errno);
     return nullptr;
   }
-  if (!writing && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close(fd);
+  if (!writing && system_calls.fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    system_calls.close(fd);
     fail_with_errno(name, EISDIR);
     return nullptr;
   }
@@ -290,11 +248,9 @@ namespace {
 // file it will replace ("replaced_file", null when there is none yet).
 TextFile* open_temporary(const char* name, const std::string& target,
                          const struct stat* replaced_file) {
-  install_handlers();
   int fd = make_temporary(target);
   if (fd < 0) {
     int error = errno;
-    put_back_handlers();
     if (replaced_file == nullptr)
       fail_with_errno(name, error);
     else
@@ -308,7 +264,7 @@ TextFile* open_temporary(const char* name, const std::string& target,
   file->target = target;
   if (!take_over_status(fd, replaced_file)) {
     int error = errno;
-    close(fd);
+    system_calls.close(fd);
     forget_temporary(file, true);
     free_stream(file);
     fail_with_errno(name, error);
@@ -323,13 +279,13 @@ TextFile* open_copy(const char* name, const TextFile* source) {
   std::string same =
       quote_answer(source->name) + " and " + quote_answer(name) + " are the same file";
   struct stat from, to, link;
-  if (fstat(source->fd, &from) != 0) {
+  if (system_calls.fstat(source->fd, &from) != 0) {
     fail_with_errno(source->name, errno);
     return nullptr;
   }
   // Opening for writing neither creates nor empties: it shows what the
   // destination is and whether it may be written.
-  int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  int fd = system_calls.open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0 && errno == ENOENT) {
     if (lstat(name, &link) == 0) {
       fail(quote_answer(name) + ": " + std::strerror(ENOENT) +
@@ -351,14 +307,14 @@ TextFile* open_copy(const char* name, const TextFile* source) {
       fail_with_errno(name, error);
     return nullptr;
   }
-  if (fstat(fd, &to) != 0) {
+  if (system_calls.fstat(fd, &to) != 0) {
     int error = errno;
-    close(fd);
+    system_calls.close(fd);
     fail_with_errno(name, error);
     return nullptr;
   }
   if (same_inode(from, to)) {
-    close(fd);
+    system_calls.close(fd);
     fail(same, EEXIST);
     return nullptr;
   }
@@ -366,7 +322,7 @@ TextFile* open_copy(const char* name, const TextFile* source) {
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
     return make_stream(fd, true, name);
   }
-  close(fd);
+  system_calls.close(fd);
   // A symbolic link stays a link: the file it points to is replaced.
   std::string target = name;
   if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -431,19 +387,19 @@ bool text_write_twice(TextFile* file, std::span<const unsigned char> block) {
 
 bool close_text(TextFile* file) {
   if (file->writing) flush(file);
-  if (file_calls.close(file->fd) != 0 && file->error == 0) file->error = errno;
+  if (system_calls.close(file->fd) != 0 && file->error == 0) file->error = errno;
   if (!file->temporary.empty() && file->error == 0) {
     // Renamed, and forgotten by the signal handler, in one step.
-    sigset_t held = cleanup_set(), before;
+    sigset_t held = exit_signals(), before;
     sigprocmask(SIG_BLOCK, &held, &before);
-    if (file_calls.rename(file->temporary.c_str(), file->target.c_str()) == 0)
+    if (system_calls.rename(file->temporary.c_str(), file->target.c_str()) == 0)
       temporary_path[0] = '\0';
     else
       file->error = errno;
     sigprocmask(SIG_SETMASK, &before, nullptr);
   }
   int error = file->error;
-  if (error != 0 && file->created) unlink(file->name.c_str());
+  if (error != 0 && file->created) system_calls.unlink(file->name.c_str());
   forget_temporary(file, error != 0);
   if (error != 0) fail_with_errno(file->name, error);
   free_stream(file);
@@ -472,7 +428,8 @@ TextTally text_tally(TextFile* file) {
 
 bool same_file(const TextFile* file, const char* name) {
   struct stat source, other;
-  return fstat(file->fd, &source) == 0 && stat(name, &other) == 0 && same_inode(source, other);
+  return system_calls.fstat(file->fd, &source) == 0 && stat(name, &other) == 0 &&
+         same_inode(source, other);
 }
 
 void file_failed() {

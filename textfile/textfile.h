@@ -47,8 +47,9 @@ TextFile* open_text(const char* name, const char* mode);
 // to; a link to nothing is refused and left alone); it will keep the
 // permission bits and, where allowed, the owner of the file it replaces.
 // Anything else (a device, a pipe, a terminal) is written in place. Until the
-// copy is closed, Ctrl-C, Ctrl-\, SIGTERM, SIGHUP and SIGPIPE remove the
-// temporary file before the program ends by them. One copy at a time; null on failure.
+// copy is closed, an exit step (exit_steps.h) removes the temporary file if
+// the program ends, by exit or by Ctrl-C, Ctrl-\, SIGTERM, SIGHUP or SIGPIPE.
+// One copy at a time; null on failure.
 TextFile* open_copy(const char* name, const TextFile* source);
 
 // Writes out what is buffered and closes. False when this or any earlier read
@@ -60,15 +61,6 @@ bool close_text(TextFile* file);
 // Closes the source, then the copy. When the source failed to read, the copy
 // is thrown away and the destination stays as it was. False when either failed.
 bool close_copy(TextFile* source, TextFile* copy);
-
-// The calls that make and end a copy, beside the reads and writes of
-// system_calls, so tests can fail them.
-struct FileCalls {
-  int (*make_temporary)(char* pattern, int flags);  // as mkostemp
-  int (*close)(int fd);
-  int (*rename)(const char* from, const char* to);
-};
-extern FileCalls file_calls;
 
 // The slow halves of text_getc and text_putc.
 int text_refill(TextFile* file);

@@ -1,6 +1,8 @@
 // assemble.mjs: puts the page together as one self-contained file, the page
-// template with its style, script, program list and the sixteen program
-// modules inside it.
+// template with its style, scripts, program list and the sixteen program
+// modules inside it. The page's scripts (web/page/, one concern each) share
+// one script element, in the order of pageScripts: each uses only what the
+// ones before it define, but for the run's functions, called once it starts.
 //   node web/assemble.mjs PROGRAM_LIST MODULE_DIR OUTPUT
 // PROGRAM_LIST has a line "name|what it teaches" for each program, as the
 // front door lists them; program_inputs.json says which take files or arguments.
@@ -9,6 +11,8 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
+const pageScripts = ["keys.js", "arguments.js", "transcript.js", "screen.js", "files.js",
+                     "input.js", "run.js", "controls.js"];
 const [programList, moduleDir, output] = process.argv.slice(2);
 const read = (path) => readFileSync(path, "utf8");
 
@@ -32,7 +36,8 @@ const parts = {
   "/* osdemo:style */": read(join(here, "page.css")),
   "/* osdemo:programs */": scriptText(JSON.stringify(programs), programList),
   "<!-- osdemo:modules -->": modules.join("\n"),
-  "/* osdemo:script */": scriptText(read(join(here, "page.js")), "page.js"),
+  "/* osdemo:scripts */": ['"use strict";', ...pageScripts.map((name) =>
+    scriptText(read(join(here, "page", name)), name))].join("\n"),
 };
 let page = read(join(here, "page.html"));
 for (const [mark, text] of Object.entries(parts)) {

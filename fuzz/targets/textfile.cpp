@@ -24,7 +24,6 @@ void check(bool ok) {
 }
 
 FuzzedDataProvider* choices;
-const SystemCalls real = system_calls;
 int file_fd = -1;
 std::string file_bytes;  // reading: the file; writing: what reached it
 std::size_t file_at = 0;
@@ -37,7 +36,7 @@ std::size_t pick(std::size_t lo, std::size_t hi) {
 }
 
 ssize_t cut_read(int fd, void* buffer, std::size_t size) {
-  if (fd != file_fd) return real.read(fd, buffer, size);
+  if (fd != file_fd) return real_system_calls.read(fd, buffer, size);
   // Once the choices run out, every read is a plain one.
   switch (choices->ConsumeIntegralInRange(0, 15)) {
     case 14:
@@ -57,7 +56,7 @@ ssize_t cut_read(int fd, void* buffer, std::size_t size) {
 }
 
 ssize_t cut_write(int fd, const void* buffer, std::size_t size) {
-  if (fd != file_fd) return real.write(fd, buffer, size);
+  if (fd != file_fd) return real_system_calls.write(fd, buffer, size);
   switch (choices->ConsumeIntegralInRange(0, 15)) {
     case 14:
       errno = EINTR;
@@ -142,7 +141,8 @@ void check_writing(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   choices = &provider;
-  system_calls = {cut_read, cut_write};
+  system_calls.read = cut_read;
+  system_calls.write = cut_write;
   // The contents, now and then repeated to make files of several blocks from
   // small inputs (up to about 140 KiB: three blocks read, a flush written).
   std::string piece =
@@ -157,6 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_reading(contents);
   else
     check_writing(contents);
-  system_calls = real;
+  system_calls = real_system_calls;
   return 0;
 }

@@ -27,13 +27,13 @@ void note_negative_bursts(SchedulerRun& run) {
 
 }  // namespace
 
-SchedulerRun run_inorder(const std::vector<Job>& jobs) {
+SchedulerRun run_inorder(const std::vector<TypedJob>& jobs) {
   SchedulerRun run;
   std::vector<std::string> order;
-  for (const Job& job : jobs) order.push_back(job.name);
+  for (const TypedJob& job : jobs) order.push_back(job.name);
   long long clock = 0, total = 0;
   for (std::size_t i = 0; i < jobs.size(); i++) {
-    const Job& job = jobs[i];
+    const TypedJob& job = jobs[i];
     long long finish = clock + job.burst;
     run.timeline.push_back({job.name, clock, finish});
     run.events.push_back({clock,

@@ -10,7 +10,7 @@ namespace study {
 
 // inorder: the processes run in the order typed; each waits for the bursts of
 // all those typed before it.
-SchedulerRun run_inorder(const std::vector<Job>& jobs);
+SchedulerRun run_inorder(const std::vector<TypedJob>& jobs);
 
 // burstord: the bursts (typed without names; the engine calls them J1, J2 ...
 // in the order typed) sorted by exchanging entry i with every later smaller

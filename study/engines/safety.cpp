@@ -18,7 +18,9 @@ std::string vector_text(const std::vector<long long>& values) {
 // One examination of process i; releases its allocation when it is satisfied.
 SafetyStep examine(std::size_t i, std::vector<long long>& work,
                    std::vector<std::vector<int>>& allocation, const SafetyState& state) {
-  SafetyStep step{0, static_cast<int>(i) + 1, work, false, "", {}};
+  SafetyStep step;
+  step.process = static_cast<int>(i) + 1;
+  step.work = work;
   std::size_t m = work.size(), fits = 0, finished_marks = 0;
   std::string short_of;
   for (std::size_t j = 0; j < m; j++) {
@@ -35,8 +37,9 @@ SafetyStep examine(std::size_t i, std::vector<long long>& work,
     return step;
   }
   if (finished_marks == m) {
+    step.finished_before = m > 0;
     step.why = m == 0 ? "with no resource classes the program satisfies no process"
-                      : "its allocation row is all -1, the mark of a finished process";
+                      : "its allocation row is all -1, the program's mark of a finished process";
     return step;
   }
   step.can_finish = true;
@@ -73,7 +76,7 @@ SafetyRun run_safechk(const SafetyState& state) {
   run.safe = run.sequence.size() == count;
   run.notes.push_back(
       "The request matrix is the Need matrix: the textbook's Banker's algorithm computes Need = "
-      "Max − Allocation; safechk takes the requests as typed.");
+      "Max - Allocation; safechk takes the requests as typed.");
   run.notes.push_back(
       "The resources in existence are read but not used: the check never tests that allocation "
       "plus free instances add up to them.");

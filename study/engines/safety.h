@@ -22,6 +22,7 @@ struct SafetyStep {
   int process = 0;              // numbered from 1, as the program prints them
   std::vector<long long> work;  // before the examination
   bool can_finish = false;
+  bool finished_before = false;  // its allocation row is all -1: it is not examined again
   std::string why;               // which resource is short, or what was released
   std::vector<long long> after;  // the work after the release (only when it finishes)
 };

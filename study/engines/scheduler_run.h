@@ -11,9 +11,10 @@
 
 namespace study {
 
-// A process as typed: burst times are 16-bit values, arrival 0 where the
+// A process as typed into one of the programs (a textbook policy's job is a
+// Job, of schedule.h): burst times are 16-bit values, arrival 0 where the
 // program has no arrival times.
-struct Job {
+struct TypedJob {
   std::string name;
   int arrival = 0;
   int burst = 0;

@@ -18,7 +18,7 @@ struct Slice {
   long long start;
 };
 
-std::vector<Slice> slices_of(const std::vector<Job>& jobs) {
+std::vector<Slice> slices_of(const std::vector<TypedJob>& jobs) {
   std::vector<Slice> slices;
   for (std::size_t i = 0; i < jobs.size(); i++) slices.push_back({i, jobs[i].burst, 0, 0});
   long long clock = 0;
@@ -33,8 +33,8 @@ std::vector<Slice> slices_of(const std::vector<Job>& jobs) {
   return slices;
 }
 
-std::vector<std::string> list_after(const std::vector<Job>& jobs, const std::vector<Slice>& slices,
-                                    std::size_t i) {
+std::vector<std::string> list_after(const std::vector<TypedJob>& jobs,
+                                    const std::vector<Slice>& slices, std::size_t i) {
   std::vector<std::string> ready;
   for (std::size_t k = i + 1; k < slices.size(); k++)
     ready.push_back(jobs[slices[k].owner].name + " " + n(slices[k].need));
@@ -43,7 +43,7 @@ std::vector<std::string> list_after(const std::vector<Job>& jobs, const std::vec
 
 }  // namespace
 
-SchedulerRun run_slicer(const std::vector<Job>& jobs) {
+SchedulerRun run_slicer(const std::vector<TypedJob>& jobs) {
   std::vector<Slice> slices = slices_of(jobs);
   SchedulerRun run;
   for (std::size_t i = 0; i < slices.size(); i++) {
@@ -71,8 +71,8 @@ SchedulerRun run_slicer(const std::vector<Job>& jobs) {
     run.figures.push_back(
         earlier == 0 ? jobs[p].name + " waits " + n(waiting) + ", the start of its only slice"
                      : jobs[p].name + " waits " + n(waiting) + " = its last slice starts at " +
-                           n(slices[last].start) + " − " + n(static_cast<long long>(earlier)) +
-                           " × " + n(slicer_quantum) + " it ran before");
+                           n(slices[last].start) + " - " + n(static_cast<long long>(earlier)) +
+                           " x " + n(slicer_quantum) + " it ran before");
     total += waiting;
   }
   run.figures.push_back("total waiting time " + n(total));

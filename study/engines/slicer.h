@@ -14,6 +14,6 @@ constexpr int slicer_quantum = 4;
 // appends the rest of its process to the list. The slices run in list order;
 // a process's waiting time is the start of its last slice less the quanta it
 // ran before it (the start of its only slice when it has one).
-SchedulerRun run_slicer(const std::vector<Job>& jobs);
+SchedulerRun run_slicer(const std::vector<TypedJob>& jobs);
 
 }  // namespace study

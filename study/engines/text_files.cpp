@@ -1,42 +1,64 @@
 // text_files.cpp: the engines of the file utilities.
 #include "text_files.h"
 
+#include <algorithm>
+
 namespace study {
 
 constexpr char ctrl_z = 26;
 
-TextStream read_text_stream(const std::string& stored) {
-  TextStream stream;
-  std::size_t end = stored.find(ctrl_z);
-  stream.ctrl_z = end != std::string::npos;
-  if (!stream.ctrl_z) end = stored.size();
-  stream.stored_bytes = end;
-  stream.bytes_after = stream.ctrl_z ? stored.size() - end - 1 : 0;
-  for (std::size_t i = 0; i < end; i++) {
-    if (stored[i] == '\r')
-      stream.carriage_returns++;
-    else
-      stream.text += stored[i];
+// The carriage returns, line feeds, spaces and letters of a block, counted
+// in one loop over short runs with 32-bit sums, which the compiler turns
+// into vector code.
+static void count_into(std::string_view text, TextStream& stream) {
+  constexpr std::size_t run = 4096;
+  for (std::size_t at = 0; at < text.size(); at += run) {
+    std::size_t end = std::min(text.size(), at + run);
+    std::uint32_t returns = 0, line_feeds = 0, spaces = 0, letters = 0;
+    for (std::size_t i = at; i < end; i++) {
+      unsigned char byte = static_cast<unsigned char>(text[i]);
+      returns += byte == '\r';
+      line_feeds += byte == '\n';
+      spaces += byte == ' ';
+      letters += static_cast<unsigned char>((byte | 0x20) - 'a') < 26;
+    }
+    stream.carriage_returns += returns;
+    stream.line_feeds += line_feeds;
+    stream.spaces += spaces;
+    stream.letters += letters;
   }
-  return stream;
 }
 
-TextCounts tally(const std::string& text) {
-  TextCounts counts;
-  for (char c : text) {
-    if (c == ' ' || c == '\n') counts.words++;
-    if (c == '\n') counts.lines++;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) counts.chars++;
+void TextStreamReader::add(std::string_view block) {
+  if (head_.size() < head_size) head_ += block.substr(0, head_size - head_.size());
+  if (stream_.ctrl_z) {
+    stream_.bytes_after += block.size();
+    return;
   }
-  return counts;
+  std::size_t end = block.find(ctrl_z);
+  if (end != std::string_view::npos) {
+    stream_.ctrl_z = true;
+    stream_.bytes_after += block.size() - end - 1;
+    block = block.substr(0, end);
+  }
+  std::uint64_t returns_before = stream_.carriage_returns;
+  count_into(block, stream_);
+  stream_.stored_bytes += block.size();
+  stream_.characters += block.size() - (stream_.carriage_returns - returns_before);
 }
 
-std::string copied(const std::string& text, bool twice) {
-  std::string out;
-  for (char c : text)
-    for (int k = 0; k < (twice ? 2 : 1); k++)
-      out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
+TextStream read_text_stream(std::string_view stored) {
+  TextStreamReader reader;
+  reader.add(stored);
+  return reader.stream();
+}
+
+TextCounts tally(const TextStream& stream) {
+  return {stream.spaces + stream.line_feeds, stream.line_feeds, stream.letters};
+}
+
+std::uint64_t copy_size(const TextStream& stream, bool twice) {
+  return (stream.characters + stream.line_feeds) * (twice ? 2 : 1);
 }
 
 // A byte as the explanation shows it: printable ASCII as it is, any other

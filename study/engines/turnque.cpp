@@ -13,15 +13,15 @@ std::string n(long long value) {
 }
 
 struct Entry {
-  Job job;
+  TypedJob job;
   long long rem = 0;
   long long ft = 0;
 };
 
 class Turns {
  public:
-  Turns(const std::vector<Job>& jobs, int quantum) : quantum_(quantum) {
-    for (const Job& job : jobs) q_.push_back({job, job.burst, 0});
+  Turns(const std::vector<TypedJob>& jobs, int quantum) : quantum_(quantum) {
+    for (const TypedJob& job : jobs) q_.push_back({job, job.burst, 0});
     for (std::size_t i = 0; i < q_.size(); i++)
       for (std::size_t j = i + 1; j < q_.size(); j++)
         if (q_[i].job.arrival > q_[j].job.arrival) std::swap(q_[i], q_[j]);
@@ -75,7 +75,13 @@ std::string Turns::next_turn() {
     i_ = q();
     long long idle_from = tt_;
     tt_ = q_[i_].job.arrival;
-    if (tt_ > idle_from) out_.timeline.push_back({std::nullopt, idle_from, tt_});
+    if (tt_ > idle_from) {
+      out_.timeline.push_back({std::nullopt, idle_from, tt_});
+      out_.events.push_back({idle_from,
+                             "the processor idles until " + name(i_) + " arrives at " + n(tt_) +
+                                 ": no admitted job has time left",
+                             ready()});
+    }
     return "no admitted job has time left: the processor idles until " + name(i_) + " arrives at " +
            n(tt_) + ", and it gets the turn";
   }
@@ -102,7 +108,7 @@ std::string Turns::choose() {
     int from = i_;
     i_ = (i_ - 1) % q();
     why += "; past the end of the ready list (position " + n(q()) + "): it wraps to (" + n(from) +
-           " − 1) mod " + n(q()) + " = " + n(i_);
+           " - 1) mod " + n(q()) + " = " + n(i_);
   }
   return why;
 }
@@ -153,13 +159,13 @@ SchedulerRun Turns::run() {
     long long tat = e.ft - e.job.arrival, wt = e.ft - e.job.burst - e.job.arrival;
     out_.processes.push_back({e.job.name, e.job.arrival, e.job.burst, e.ft, tat, wt});
     out_.figures.push_back(e.job.name + " waits " + n(wt) + " = finishes at " + n(e.ft) +
-                           " − arrives at " + n(e.job.arrival) + " − needs " + n(e.job.burst) +
-                           "; turnaround " + n(tat) + " = " + n(e.ft) + " − " + n(e.job.arrival));
+                           " - arrives at " + n(e.job.arrival) + " - needs " + n(e.job.burst) +
+                           "; turnaround " + n(tat) + " = " + n(e.ft) + " - " + n(e.job.arrival));
   }
   return out_;
 }
 
-void note_differences(SchedulerRun& run, const std::vector<Job>& sorted_first) {
+void note_differences(SchedulerRun& run, const std::vector<TypedJob>& sorted_first) {
   if (!sorted_first.empty() && !run.timeline.empty() && run.timeline.front().process &&
       sorted_first.front().arrival > 0)
     run.notes.push_back("The earliest job, " + sorted_first.front().name + ", runs from time " +
@@ -171,7 +177,7 @@ void note_differences(SchedulerRun& run, const std::vector<Job>& sorted_first) {
     if (p.finish == 0 && p.burst == 0) {
       run.notes.push_back(p.name +
                           " needs no time and never runs: its end time stays 0, so its "
-                          "turnaround is 0 − its arrival.");
+                          "turnaround is 0 - its arrival.");
       break;
     }
   run.notes.push_back(
@@ -182,10 +188,10 @@ void note_differences(SchedulerRun& run, const std::vector<Job>& sorted_first) {
 
 }  // namespace
 
-SchedulerRun run_turnque(const std::vector<Job>& jobs, int quantum) {
+SchedulerRun run_turnque(const std::vector<TypedJob>& jobs, int quantum) {
   Turns turns(jobs, quantum);
   SchedulerRun run = turns.run();
-  std::vector<Job> sorted;
+  std::vector<TypedJob> sorted;
   for (const ProcessFigures& p : run.processes)
     sorted.push_back({p.name, static_cast<int>(p.arrival), static_cast<int>(p.burst)});
   note_differences(run, sorted);

@@ -24,6 +24,6 @@
 
 namespace study {
 
-SchedulerRun run_turnque(const std::vector<Job>& jobs, int quantum);
+SchedulerRun run_turnque(const std::vector<TypedJob>& jobs, int quantum);
 
 }  // namespace study

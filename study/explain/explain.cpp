@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "json.h"
 #include "programs.h"
 
 namespace study {
@@ -56,18 +57,6 @@ Explained stopped_run(const RunFacts& facts, const ScanRecord& record) {
 
 }  // namespace
 
-int need_number(ScanRecord& record) {
-  std::optional<int> value = record.number();
-  if (!value) throw RecordShort{};
-  return *value;
-}
-
-std::string need_word(ScanRecord& record) {
-  std::optional<std::string> value = record.word();
-  if (!value) throw RecordShort{};
-  return *value;
-}
-
 bool is_explained_program(const std::string& program) {
   return entry_of(program) != nullptr;
 }
@@ -85,23 +74,20 @@ std::optional<Explained> explain_run(const RunFacts& facts) {
   const Entry* entry = entry_of(facts.program);
   ScanRecord record(facts.record);
   bool nothing_read = record.values().empty() && facts.program != "dupargs";
-  if (!entry || (nothing_read && !record.stop())) return std::nullopt;
-  if (nothing_read || (record.stop() && facts.program != "dupargs" && facts.program != "dupask" &&
-                       facts.program != "texttaly"))
-    return stopped_run(facts, record);
-  try {
-    Explained explained = entry->explain(facts, record);
-    if (facts.status != 0 && !explained.stopped)
-      explained.stopped = "the program ended with status " + std::to_string(facts.status);
-    return explained;
-  } catch (const RecordShort&) {
-    return stopped_run(facts, ScanRecord(facts.record));
-  }
+  if (!entry || nothing_read) return std::nullopt;
+  bool reads_files =
+      facts.program == "dupargs" || facts.program == "dupask" || facts.program == "texttaly";
+  if (record.stop() && !reads_files) return stopped_run(facts, record);
+  Explained explained = entry->explain(facts, record);
+  if (record.ran_short()) return stopped_run(facts, record);
+  if (facts.status != 0 && !explained.stopped)
+    explained.stopped = "the program ended with status " + std::to_string(facts.status);
+  return explained;
 }
 
 std::string explain_json(const RunFacts& facts) {
   std::optional<Explained> explained = explain_run(facts);
-  return explained ? explained_json(*explained).dump() : "null";
+  return explained ? json_text(explained_json(*explained)) : "null";
 }
 
 std::string explain_json(const std::string& program, const std::string& record) {

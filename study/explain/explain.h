@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "explained.h"
+#include "text_files.h"
 
 namespace study {
 
@@ -18,9 +19,10 @@ struct RunFacts {
   std::string record;             // the OSDEMO_SCANS text of the run
   std::vector<std::string> args;  // the command-line arguments after the name
   int status = 0;                 // the program's exit status
-  // The contents of the files the run named, as stored; nothing where one
-  // could not be read.
-  std::map<std::string, std::optional<std::string>> files;
+  // The files the run named, each read into a TextStreamReader (add() its
+  // bytes as stored, in one piece or block by block); nothing where one could
+  // not be read.
+  std::map<std::string, std::optional<TextStreamReader>> files;
 };
 
 // The files whose contents an explanation needs (the file utilities' sources).

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> words(ScanRecord& record, int count) {
   std::vector<std::string> names;
-  for (int i = 0; i < count; i++) names.push_back(need_word(record));
+  for (int i = 0; i < count && !record.ran_short(); i++) names.push_back(record.need_word());
   return names;
 }
 
@@ -17,14 +17,14 @@ DirectoryRun drawn(const std::string& program, ScanRecord& record) {
   if (program == "flatcat")
     return run_flatcat(words(record, record.forgiving_number(0).value_or(0)));
   if (program == "roottree") {
-    std::string root = need_word(record);
-    return run_roottree(root, words(record, need_number(record)));
+    std::string root = record.need_word();
+    return run_roottree(root, words(record, record.need_number()));
   }
   std::vector<UserDirectory> directories;
   int count = record.forgiving_number(0).value_or(0);
-  for (int i = 0; i < count; i++) {
+  for (int i = 0; i < count && !record.ran_short(); i++) {
     UserDirectory d;
-    d.name = need_word(record);
+    d.name = record.need_word();
     d.files = words(record, record.forgiving_number(0).value_or(0));
     directories.push_back(d);
   }

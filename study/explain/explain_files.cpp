@@ -1,7 +1,5 @@
 // explain_files.cpp: texttaly, dupask and dupargs explained on the text the
 // run read, its line ends and Ctrl-Z shown.
-#include <algorithm>
-
 #include "programs.h"
 #include "text_files.h"
 
@@ -16,25 +14,22 @@ std::string n(std::uint64_t value) {
 constexpr std::size_t lines_shown = 5;
 
 void describe_stream(Explained& e, const std::string& name, const TextStream& stream,
-                     const std::string& stored) {
+                     const std::string& head) {
   e.steps.push_back("the first lines of " + name + " as stored:");
-  for (const std::string& line : shown_lines(stored, lines_shown, 70))
-    e.steps.push_back("| " + line);
+  for (const std::string& line : shown_lines(head, lines_shown, 70)) e.steps.push_back("| " + line);
   e.steps.push_back("text mode reads " + n(stream.stored_bytes) + " bytes" +
                     (stream.ctrl_z ? " up to the Ctrl-Z, where reading stops (" +
                                          n(stream.bytes_after) + " bytes after it are never read)"
                                    : ", the whole file") +
                     ", and drops its " + n(stream.carriage_returns) +
-                    " carriage returns: " + n(stream.text.size()) + " characters");
+                    " carriage returns: " + n(stream.characters) + " characters");
 }
 
-Explained tallied(Explained e, const std::string& name, const std::string& stored) {
-  TextStream stream = read_text_stream(stored);
-  describe_stream(e, name, stream, stored);
-  TextCounts counts = tally(stream.text);
-  std::uint64_t spaces =
-      static_cast<std::uint64_t>(std::count(stream.text.begin(), stream.text.end(), ' '));
-  e.figures.push_back("words " + n(counts.words) + " = " + n(spaces) + " spaces + " +
+Explained tallied(Explained e, const std::string& name, const TextStreamReader& source) {
+  const TextStream& stream = source.stream();
+  describe_stream(e, name, stream, source.head());
+  TextCounts counts = tally(stream);
+  e.figures.push_back("words " + n(counts.words) + " = " + n(stream.spaces) + " spaces + " +
                       n(counts.lines) + " line feeds: a word is counted at each of them");
   e.figures.push_back("lines " + n(counts.lines) + ": one at each line feed");
   e.figures.push_back("chars " + n(counts.chars) + ": the letters A-Z and a-z, nothing else");
@@ -48,15 +43,15 @@ Explained tallied(Explained e, const std::string& name, const std::string& store
 }
 
 Explained copy(Explained e, const std::string& source, const std::string& destination,
-               const std::optional<std::string>& stored, bool twice, const std::string& outcome) {
-  TextStream stream = read_text_stream(stored.value_or(""));
+               const std::optional<TextStreamReader>& stored, bool twice,
+               const std::string& outcome) {
+  TextStream stream = stored ? stored->stream() : TextStream{};
   std::uint64_t written = 0;
   if (stored) {
-    describe_stream(e, source, stream, *stored);
-    std::uint64_t line_feeds =
-        static_cast<std::uint64_t>(std::count(stream.text.begin(), stream.text.end(), '\n'));
-    written = copied(stream.text, twice).size();
-    e.figures.push_back(n(written) + " bytes for " + destination + " = " + n(stream.text.size()) +
+    describe_stream(e, source, stream, stored->head());
+    std::uint64_t line_feeds = stream.line_feeds;
+    written = copy_size(stream, twice);
+    e.figures.push_back(n(written) + " bytes for " + destination + " = " + n(stream.characters) +
                         " characters" + (twice ? " written twice" : "") +
                         " + a carriage return before each of " + n(line_feeds * (twice ? 2 : 1)) +
                         " line feeds written");
@@ -78,12 +73,12 @@ Explained explain_text_file(const RunFacts& facts, ScanRecord& record) {
   bool dupargs = facts.program == "dupargs";
   if (dupargs && facts.args.size() != 2)
     return copy(e, "", "", std::nullopt, false, "invalid number of arguments");
-  std::string source = dupargs ? facts.args[0] : need_word(record);
+  std::string source = dupargs ? facts.args[0] : record.need_word();
   std::string destination = facts.program == "texttaly" ? ""
                             : dupargs                   ? facts.args[1]
-                                                        : need_word(record);
+                                                        : record.need_word();
   auto file = facts.files.find(source);
-  std::optional<std::string> stored = file == facts.files.end() ? std::nullopt : file->second;
+  std::optional<TextStreamReader> stored = file == facts.files.end() ? std::nullopt : file->second;
   if (facts.program == "texttaly") {
     if (stored && !e.stopped) return tallied(e, source, *stored);
     e.steps.push_back(source + " could not be read");

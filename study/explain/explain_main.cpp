@@ -1,6 +1,7 @@
 // explain_main.cpp: osdemo explain [--json FILE] [--svg FILE] [--ascii] NAME
 // [ARGS...]. Runs the program as osdemo NAME does (the same standard output,
 // the same status), then explains that very run after a blank line.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "explain.h"
+#include "json.h"
 #include "run_program.h"
 
 namespace {
@@ -71,13 +74,18 @@ std::string program_path(const std::string& program) {
   return (dir / program).string();
 }
 
-std::optional<std::string> contents_of(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// A file read block by block into its reader; nothing when it cannot be read.
+std::optional<study::TextStreamReader> contents_of(const std::string& name) {
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  study::TextStreamReader reader;
+  std::string block(1 << 16, '\0');
+  ssize_t got;
+  while ((got = read(fd, block.data(), block.size())) > 0 || (got < 0 && errno == EINTR))
+    if (got > 0) reader.add(std::string_view(block.data(), static_cast<std::size_t>(got)));
+  close(fd);
+  if (got < 0) return std::nullopt;
+  return reader;
 }
 
 std::string locale_name() {
@@ -120,7 +128,8 @@ int main(int argc, char** argv) {
   bool written = true;
   if (!options.json.empty())
     written =
-        write_file(options.json, study::explained_json(explained.value_or(nothing)).dump(2) + "\n");
+        write_file(options.json,
+                   study::json_text(study::explained_json(explained.value_or(nothing)), 2) + "\n");
   if (!options.svg.empty())
     written = write_file(options.svg, study::explained_svg(explained.value_or(nothing))) && written;
   return written ? run.status : (run.status != 0 ? run.status : 1);

@@ -9,20 +9,21 @@ namespace {
 
 std::vector<int> references(ScanRecord& record, int count) {
   std::vector<int> pages;
-  for (int i = 0; i < count; i++) pages.push_back(need_number(record));
+  for (int i = 0; i < count && !record.ran_short(); i++) pages.push_back(record.need_number());
   return pages;
 }
 
+// The run of the program's engine; nothing when the record runs short.
 PagingExplanation simulated(const std::string& program, ScanRecord& record) {
-  int count = need_number(record);
-  if (program == "agedpg") return run_agedpg(references(record, count));
-  if (program == "stalepg") return run_stalepg(references(record, count));
-  if (program == "farsight") {
-    int frames = need_number(record);
-    return run_farsight(references(record, count), frames);
-  }
+  int count = record.need_number();
+  int frames = program == "farsight" ? record.need_number() : 0;
   std::vector<int> pages = references(record, count);
-  return run_rarepg(pages, need_number(record));
+  if (program == "rarepg" || program == "rarepg2") frames = record.need_number();
+  if (record.ran_short()) return {};
+  if (program == "agedpg") return run_agedpg(pages);
+  if (program == "stalepg") return run_stalepg(pages);
+  if (program == "farsight") return run_farsight(pages, frames);
+  return run_rarepg(pages, frames);
 }
 
 std::string step_text(const PagingStep& step, std::size_t index) {

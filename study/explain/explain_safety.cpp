@@ -9,15 +9,16 @@ namespace {
 
 SafetyState state_of(ScanRecord& record) {
   SafetyState state;
-  int processes = need_number(record), resources = need_number(record);
-  for (int j = 0; j < resources; j++) {
-    state.existing.push_back(need_number(record));
-    state.free.push_back(need_number(record));
+  int processes = record.need_number(), resources = record.need_number();
+  for (int j = 0; j < resources && !record.ran_short(); j++) {
+    state.existing.push_back(record.need_number());
+    state.free.push_back(record.need_number());
   }
   for (auto* matrix : {&state.allocation, &state.request})
-    for (int i = 0; i < processes; i++) {
+    for (int i = 0; i < processes && !record.ran_short(); i++) {
       matrix->emplace_back();
-      for (int j = 0; j < resources; j++) matrix->back().push_back(need_number(record));
+      for (int j = 0; j < resources && !record.ran_short(); j++)
+        matrix->back().push_back(record.need_number());
     }
   return state;
 }
@@ -74,13 +75,18 @@ nlohmann::json safety_json(const SafetyState& state, const SafetyRun& run) {
 
 Explained explain_safety(const RunFacts& facts, ScanRecord& record) {
   SafetyState state = state_of(record);
+  if (record.ran_short()) return {};
   SafetyRun run = run_safechk(state);
   Explained e;
   e.program = facts.program;
   e.tables = {need_table(state), steps_table(run)};
   for (const SafetyStep& step : run.steps)
     e.steps.push_back("P" + std::to_string(step.process) + " with work " + vector_text(step.work) +
-                      ": " + (step.can_finish ? "" : "cannot finish, ") + step.why);
+                      ": " +
+                      (step.can_finish        ? ""
+                       : step.finished_before ? "already finished, "
+                                              : "cannot finish, ") +
+                      step.why);
   e.figures.push_back(run.safe ? "safe: every process finishes, in the order " +
                                      (run.sequence.empty() ? "(none)" : list_text(run.sequence))
                                : "unsafe: " + list_text(run.stuck) + " cannot finish" +

@@ -9,29 +9,32 @@ namespace study {
 
 namespace {
 
-std::vector<Job> named_jobs(ScanRecord& record, int count, bool with_arrival) {
-  std::vector<Job> jobs;
-  for (int i = 0; i < count; i++) {
-    Job job;
-    job.name = need_word(record);
-    if (with_arrival) job.arrival = need_number(record);
-    job.burst = need_number(record);
+std::vector<TypedJob> named_jobs(ScanRecord& record, int count, bool with_arrival) {
+  std::vector<TypedJob> jobs;
+  for (int i = 0; i < count && !record.ran_short(); i++) {
+    TypedJob job;
+    job.name = record.need_word();
+    if (with_arrival) job.arrival = record.need_number();
+    job.burst = record.need_number();
     jobs.push_back(job);
   }
   return jobs;
 }
 
+// The run of the program's engine; nothing when the record runs short.
 SchedulerRun scheduled(const std::string& program, ScanRecord& record) {
-  int count = need_number(record);
-  if (program == "inorder") return run_inorder(named_jobs(record, count, false));
-  if (program == "slicer") return run_slicer(named_jobs(record, count, false));
-  if (program == "turnque") {
-    std::vector<Job> jobs = named_jobs(record, count, true);
-    return run_turnque(jobs, need_number(record));
+  int count = record.need_number();
+  if (program == "burstord") {
+    std::vector<int> bursts;
+    for (int i = 0; i < count && !record.ran_short(); i++) bursts.push_back(record.need_number());
+    return record.ran_short() ? SchedulerRun{} : run_burstord(bursts);
   }
-  std::vector<int> bursts;
-  for (int i = 0; i < count; i++) bursts.push_back(need_number(record));
-  return run_burstord(bursts);
+  std::vector<TypedJob> jobs = named_jobs(record, count, program == "turnque");
+  int quantum = program == "turnque" ? record.need_number() : 0;
+  if (record.ran_short()) return {};
+  if (program == "inorder") return run_inorder(jobs);
+  if (program == "slicer") return run_slicer(jobs);
+  return run_turnque(jobs, quantum);
 }
 
 std::string step_text(const SchedulerEvent& event) {

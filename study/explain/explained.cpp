@@ -24,8 +24,8 @@ std::string section(const std::string& heading, const std::vector<std::string>& 
     while (start <= line.size()) {
       std::size_t end = line.find('\n', start);
       if (end == std::string::npos) end = line.size();
-      for (const std::string& part :
-           wrapped(line.substr(start, end - start), 78 - static_cast<int>(indent.size()))) {
+      for (const std::string& part : wrapped(printable(line.substr(start, end - start)),
+                                             78 - static_cast<int>(indent.size()))) {
         text += (first.empty() ? indent : first) + part + "\n";
         first.clear();
       }

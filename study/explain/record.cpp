@@ -39,6 +39,18 @@ std::optional<int> ScanRecord::forgiving_number(int unchanged) {
   return number();
 }
 
+int ScanRecord::need_number() {
+  std::optional<int> value = number();
+  ran_short_ = ran_short_ || !value;
+  return value.value_or(0);
+}
+
+std::string ScanRecord::need_word() {
+  std::optional<std::string> value = word();
+  ran_short_ = ran_short_ || !value;
+  return value.value_or("");
+}
+
 std::optional<std::string> ScanRecord::word() {
   if (exhausted() || values_[next_].kind != Scanned::word) return std::nullopt;
   return values_[next_++].text;

@@ -25,6 +25,12 @@ class ScanRecord {
   std::optional<int> forgiving_number(int unchanged);
   std::optional<std::string> word();
 
+  // The next value of that kind, or 0 (an empty word) with the record
+  // marked short: the run stopped before the program read all it needed.
+  int need_number();
+  std::string need_word();
+  bool ran_short() const { return ran_short_; }
+
   bool exhausted() const { return next_ >= values_.size(); }
   const std::vector<Scanned>& values() const { return values_; }
   const std::optional<std::string>& stop() const { return stop_; }  // the bad-input message
@@ -33,6 +39,7 @@ class ScanRecord {
   std::vector<Scanned> values_;
   std::size_t next_ = 0;
   std::optional<std::string> stop_;
+  bool ran_short_ = false;
 };
 
 }  // namespace study

@@ -20,7 +20,7 @@ namespace study {
 // the page number each id stands for: the engines index arrays by id.
 struct References {
   std::vector<std::uint32_t> ids;
-  std::vector<long long> pages;
+  std::vector<std::uint64_t> pages;
 };
 
 enum class PagingPolicy { fifo, lru, opt, lfu, clock, random };

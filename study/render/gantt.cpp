@@ -57,7 +57,7 @@ std::vector<Cell> cells_of(const Timeline& filled, const ChartStyle& style) {
   std::vector<Cell> cells;
   for (const Segment& segment : filled) {
     Cell cell;
-    cell.label = shortened(segment.process.value_or("idle"), widest_label);
+    cell.label = shortened(printable(segment.process.value_or("idle")), widest_label);
     if (segment.process)
       cell.colour =
           static_cast<int>(std::find(names.begin(), names.end(), *segment.process) - names.begin());

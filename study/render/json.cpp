@@ -47,6 +47,10 @@ nlohmann::json paging_json(const PagingRun& run) {
           {"faults", run.faults}};
 }
 
+std::string json_text(const nlohmann::json& json, int indent) {
+  return json.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json steps_json(const std::vector<std::string>& texts) {
   nlohmann::json steps = nlohmann::json::array();
   for (const std::string& text : texts) steps.push_back({{"text", text}});

@@ -25,6 +25,10 @@ nlohmann::json schedule_json(const Timeline& timeline,
                              const std::vector<ProcessFigures>& processes);
 nlohmann::json paging_json(const PagingRun& run);
 
+// The JSON as text (indented when indent >= 0). A name is the bytes a program
+// read, which need not be UTF-8: such bytes become U+FFFD, never an error.
+std::string json_text(const nlohmann::json& json, int indent = -1);
+
 // Texts as the "steps" list ([{"text": ...}, ...]).
 nlohmann::json steps_json(const std::vector<std::string>& texts);
 

@@ -14,7 +14,8 @@ std::vector<TableCell> cells_of(const std::vector<std::string>& texts) {
 }
 
 static std::string shown(const TableCell& cell) {
-  return cell.marked ? "[" + cell.text + "]" : cell.text;
+  std::string text = printable(cell.text);
+  return cell.marked ? "[" + text + "]" : text;
 }
 
 std::string text_table(const Table& table) {

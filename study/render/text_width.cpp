@@ -60,6 +60,12 @@ std::vector<std::string> wrapped(const std::string& text, int columns) {
   return lines;
 }
 
+std::string printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
 std::size_t digits(long long value) {
   return std::to_string(value).size();
 }

@@ -20,6 +20,9 @@ std::string trimmed_right(std::string text);
 // The text cut at spaces into lines of at most "columns" columns (a longer
 // word stands alone on its line).
 std::vector<std::string> wrapped(const std::string& text, int columns);
-std::size_t digits(long long value);  // of std::to_string(value)
+std::size_t digits(long long value);
+// The text with each control byte (below 32, and 127) as "?": a name a
+// program read can never drive the terminal through a chart or a table.
+std::string printable(std::string text);  // of std::to_string(value)
 
 }  // namespace study

@@ -324,7 +324,7 @@ TEST(PngScreen, EachDistinctScreenIsWrittenOnce) {
   };
   for (const Step& step : steps) {
     step.change(canvas);
-    backend->key_wait();
+    backend->wait_for_key();
     EXPECT_EQ(std::filesystem::exists(path), step.written) << step.what;
     if (step.written) {
       EXPECT_EQ(file_bytes(path), encode_png(canvas)) << step.what;

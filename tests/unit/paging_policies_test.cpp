@@ -12,10 +12,10 @@ namespace {
 
 using study::PagingPolicy;
 
-study::References references_of(const std::vector<long long>& pages) {
+study::References references_of(const std::vector<std::uint64_t>& pages) {
   study::References refs;
-  std::vector<long long> seen;
-  for (long long page : pages) {
+  std::vector<std::uint64_t> seen;
+  for (std::uint64_t page : pages) {
     size_t id = 0;
     while (id < seen.size() && seen[id] != page) ++id;
     if (id == seen.size()) seen.push_back(page);
@@ -112,7 +112,7 @@ TEST(PagingPolicies, AgreeWithAScanningReferenceOnRandomStrings) {
     std::vector<int> pages(1 + random() % 30);
     const int distinct = 1 + int(random() % 8);
     for (int& page : pages) page = int(random() % distinct) * 3;
-    std::vector<long long> wide(pages.begin(), pages.end());
+    std::vector<std::uint64_t> wide(pages.begin(), pages.end());
     const study::References refs = references_of(wide);
     const int frames = 1 + int(random() % 6);
     for (PagingPolicy policy : study::all_paging_policies) {

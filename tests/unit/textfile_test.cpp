@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "exit_steps.h"
 #include "terminal.h"
 
 namespace {
@@ -507,12 +508,12 @@ TEST(TextFile, FailedCopyLeavesTheDestinationAsItWas) {
        EIO, "src"},
       {"close of the copy fails",
        [] {
-         file_calls.make_temporary = temporary_after_source;
-         file_calls.close = close_fails_for_one;
+         system_calls.make_temporary = temporary_after_source;
+         system_calls.close = close_fails_for_one;
        },
        EIO, "dst"},
-      {"rename fails", [] { file_calls.rename = rename_fails; }, EXDEV, "dst"},
-      {"no temporary file", [] { file_calls.make_temporary = no_temporary; }, EACCES, "dst"},
+      {"rename fails", [] { system_calls.rename = rename_fails; }, EXDEV, "dst"},
+      {"no temporary file", [] { system_calls.make_temporary = no_temporary; }, EACCES, "dst"},
   };
   std::string source = random_bytes(1 << 20, 5, false);
   for (const auto& fault : faults) {
@@ -521,13 +522,11 @@ TEST(TextFile, FailedCopyLeavesTheDestinationAsItWas) {
       write_file("src", source);
       if (existed) write_file("dst", "old\r\n");
       SystemCalls saved = system_calls;
-      FileCalls saved_files = file_calls;
       fault.arm();
       errno = 0;
       bool copied = copy_file("src", "dst");
       int error = errno;
       system_calls = saved;
-      file_calls = saved_files;
       EXPECT_FALSE(copied) << fault.what;
       EXPECT_EQ(error, fault.error) << fault.what;
       if (existed) {
@@ -625,11 +624,13 @@ TEST(TextFile, CopyIsRefusedAndNothingChanges) {
 
 namespace {
 // Runs a copy in a child that gets "signal_number" halfway, with "prepare"
-// run first; returns the child's wait status.
+// run first and the exit steps started after it, as a program starts them;
+// returns the child's wait status.
 int copy_signalled(int signal_number, void (*prepare)()) {
   pid_t child = fork();
   if (child == 0) {
     prepare();
+    start_exit_steps();
     TextFile* from = open_text("src", "r");
     TextFile* to = open_copy("dst", from);
     if (to == nullptr) _exit(3);
@@ -675,7 +676,8 @@ TEST(TextFile, SignalDuringACopyRemovesTheTemporaryFile) {
     EXPECT_EQ(listing("."), (std::vector<std::string>{"dst", "src"})) << signal_number;
   }
   {
-    // The handler that was there before still runs, after the clean-up.
+    // A handler of the program's own, set before the start, still runs after
+    // the clean-up.
     Fresh here("signal");
     write_file("src", source);
     write_file("dst", "old\r\n");
@@ -695,7 +697,7 @@ TEST(TextFile, SignalDuringACopyRemovesTheTemporaryFile) {
   }
 }
 
-TEST(TextFile, HandlersArePutBackAfterACopy) {
+TEST(TextFile, ACopyLeavesTheSignalHandlersAsTheyWere) {
   Fresh here("handlers");
   defaults();
   write_file("src", "x");

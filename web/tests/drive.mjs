@@ -1,18 +1,34 @@
 // drive.mjs: runs scripted sessions of the page (one, or a list of them) in headless Chromium and
-// prints what the page showed, as JSON. The tests (test_page.py) write the
+// prints what the page showed, as JSON. The tests (page.py) write the
 // script on standard input:
 //   page        path of osdemo.html
-//   program     started with ?program=NAME (the page starts it at once)
+//   program     started with ?program=NAME (the page opens it at once)
 //   pick        or: the program button clicked in the picker
-//   arguments   typed into the arguments field, uploads: [{name, base64}]
-//               put in through the file field; then Start again is pressed
+//   press       or: keys pressed in the picker
+//   viewport    {width, height} (1400x1100); phone: a touch screen of that size
+//   uploads     [{name, base64}] put in through the file field once the page waits
+//   arguments   typed into the arguments field, then Enter
 //   paste       an answer file pasted and run
-//   steps       [{answer: TEXT} | {key: KEY} | {end: true} (Ctrl-D)], each typed once the page waits
-//               for it; before each and at the end a snapshot records the text
-//               screen and its cursor (and the canvas, with "canvas": true)
+//   steps       each done once the page waits for it:
+//                 {answer: TEXT}  typed, then Enter; ESC [ A-D and ESC are pressed
+//                                 as the arrow keys and Escape
+//                 {key: KEY}      pressed at a key wait; {end: true}: Ctrl-D at an answer
+//                 {clipboard: TEXT} put on the clipboard, then Ctrl+V at an answer
+//                 {stop: true}    the Stop button; {interrupt: true}: Ctrl+C on the screen
+//                 {click: SELECTOR} clicked at its middle, as a mouse does; {tap: SELECTOR}
+//                 {press: KEY}    pressed wherever the focus is; {type: TEXT}: typed there
+//                 {upload: [{name, base64}]} put in through the file field
+//                 {probe: true}   records the focus, the cursor, the scroll and the layout
+//               before each answer, key, paste and stop, and at the end, a snapshot records
+//               the text screen and its cursor (and the canvas, with "canvas": true)
 //   downloads   names of files to download after the end; png: download the
 //               graphics screen; copy: the transcript copied to the clipboard;
-//               contrast: the contrast of every text with its background
+//               contrast: the contrast of every text with its background;
+//               aria: the accessibility tree of the screen; back: Back pressed
+//               after the end; reload: a reload tried after the end
+//   javascript  false: the page opened with JavaScript off, its text recorded
+// Every session records what the page raised uncaught (errors, unhandled
+// rejections), whatever the page's own handlers do with them.
 // The browser is the system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium);
 // no browser is ever downloaded.
 import { readFileSync } from "node:fs";
@@ -56,83 +72,151 @@ function contrastOfText() {
   return found;
 }
 
-// One session in a context of its own.
-async function session(script) {
-  const result = { requests: [], errors: [], snapshots: [], downloads: {} };
-  const context = await browser.newContext({ acceptDownloads: true,
-                                             viewport: { width: 1400, height: 1100 } });
-  context.on("request", (request) => result.requests.push(request.url()));
-  const page = await context.newPage();
-  page.on("pageerror", (error) => result.errors.push(String(error)));
-  page.on("console", (message) => {
-    if (message.type() === "error") result.errors.push(message.text());
-  });
+// What the page shows of its layout and focus: the viewport, what scrolls,
+// where the instruction line, the screens and the cursor are.
+function layoutOf() {
+  const box = (id) => {
+    const element = document.getElementById(id);
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+             height: r.height, shown: element.getClientRects().length > 0 };
+  };
+  return {
+    viewport: { width: document.documentElement.clientWidth, height: window.innerHeight },
+    scrollWidth: document.documentElement.scrollWidth, scrollY: window.scrollY,
+    focused: document.activeElement.id || document.activeElement.tagName,
+    cursorShown: getComputedStyle(document.getElementById("cursor")).display !== "none",
+    state: box("state"), cursor: box("cursor"), text: box("screen-text"), graphics: box("graphics"),
+    graphicsEnded: box("graphics-ended"), scale: document.getElementById("graphics").dataset.scale,
+  };
+}
 
+// Types an answer: its text, with the arrows' and Escape's sequences pressed as those keys.
+async function typeAnswer(page, text) {
+  const keys = { "\x1b[A": "ArrowUp", "\x1b[B": "ArrowDown", "\x1b[C": "ArrowRight",
+                 "\x1b[D": "ArrowLeft", "\x1b": "Escape" };
+  for (const part of text.split(/(\x1b\[[A-D]|\x1b)/)) {
+    if (part in keys) await page.keyboard.press(keys[part]);
+    else if (part) await page.keyboard.type(part);
+  }
+}
+
+async function upload(page, files) {
+  await page.setInputFiles("#upload", files.map(({ name, base64 }) => (
+    { name, mimeType: "application/octet-stream", buffer: Buffer.from(base64, "base64") })));
+  await page.waitForSelector(`#files a[download="${files.at(-1).name}"]`, wait);
+}
+
+// A click at the middle of what the selector finds, wherever the pointer lands there.
+async function clickAt(page, selector, tap) {
+  await page.locator(selector).scrollIntoViewIfNeeded();
+  const r = await page.locator(selector).boundingBox();
+  const [x, y] = [r.x + r.width / 2, r.y + r.height / 2];
+  await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+}
+
+async function doStep(page, step, result) {
+  const waitFor = (kind) => page.waitForSelector(`#screen[data-waiting="${kind}"]`, wait);
+  await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
+  if (step.answer !== undefined) {
+    await waitFor("answer");
+    await typeAnswer(page, step.answer);
+    await page.keyboard.press("Enter");
+  } else if (step.end) {
+    await waitFor("answer");
+    await page.keyboard.press("Control+d");
+  } else if (step.key !== undefined) {
+    await waitFor("key");
+    await page.keyboard.press(step.key);
+  } else if (step.clipboard !== undefined) {
+    await waitFor("answer");
+    await page.evaluate((text) => navigator.clipboard.writeText(text), step.clipboard);
+    await page.keyboard.press("Control+v");
+  } else if (step.stop) {
+    await page.click("#stop");
+  } else if (step.interrupt) {
+    await page.keyboard.press("Control+c");
+  } else if (step.click || step.tap) {
+    await clickAt(page, step.click || step.tap, Boolean(step.tap));
+  } else if (step.press) {
+    await page.keyboard.press(step.press);
+  } else if (step.type) {
+    await page.keyboard.type(step.type);
+  } else if (step.upload) {
+    await upload(page, step.upload);
+  } else if (step.probe) {
+    result.probes.push(await page.evaluate(layoutOf));
+  }
+}
+
+// What the page shows while it waits, or once the program has ended.
+async function snapshot(page, withCanvas) {
+  await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
+  return page.evaluate((withCanvas) => {
+    const frame = document.getElementById("screen");
+    const shot = { screen: document.querySelector("[data-screen]").textContent,
+                   cursor: frame.dataset.cursor || "", waiting: frame.dataset.waiting || "" };
+    const canvas = document.getElementById("graphics");
+    if (withCanvas) {
+      const rgba = canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
+      let rgb = "";
+      for (let i = 0; i < rgba.length; i += 4)
+        rgb += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      Object.assign(shot, { canvas: btoa(rgb), hidden: canvas.hidden,
+                            width: canvas.clientWidth, height: canvas.clientHeight });
+    }
+    return shot;
+  }, withCanvas);
+}
+
+async function newContext(script) {
+  const viewport = script.viewport || { width: 1400, height: 1100 };
+  const phone = script.phone ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {};
+  const context = await browser.newContext({ acceptDownloads: true, viewport, ...phone,
+                                             javaScriptEnabled: script.javascript !== false });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  // Recorded before the page's own script can handle them.
+  await context.addInitScript(() => {
+    window.osdemoUncaught = [];
+    const record = (what) => window.osdemoUncaught.push(String(what));
+    window.addEventListener("error", (event) => record(event.message));
+    window.addEventListener("unhandledrejection", (event) => record(
+      event.reason && event.reason.message ? event.reason.message : event.reason));
+  });
+  return context;
+}
+
+// The page's start: a program opened, picked or started from the keyboard;
+// uploads and arguments given once it waits.
+async function begin(page, script, result) {
   const url = pathToFileURL(script.page).href + (script.program ? `?program=${script.program}` : "");
   await page.goto(url);
   result.picker = await page.$$eval("#programs li", (items) => items.map((i) => i.textContent));
   for (const key of script.press || []) await page.keyboard.press(key);
-  if (script.program || script.press) {
+  if (script.pick) await page.click(`#programs button:text-is("${script.pick}")`);
+  if (script.program || script.press || script.pick) {
     await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
+    result.opened = await page.evaluate(() => ({
+      waiting: document.getElementById("screen").dataset.waiting || "",
+      state: document.getElementById("state").textContent,
+      messages: document.getElementById("messages").textContent,
+      status: document.getElementById("status").textContent }));
     result.focused = await page.evaluate(() => document.activeElement.id);
   }
-  if (script.pick) await page.click(`#programs button:text-is("${script.pick}")`);
-  if (script.arguments !== undefined) await page.fill("#arguments", script.arguments);
-  if (script.uploads) {
-    await page.setInputFiles("#upload", script.uploads.map(({ name, base64 }) => (
-      { name, mimeType: "application/octet-stream", buffer: Buffer.from(base64, "base64") })));
-    await page.waitForSelector(`#files a[download="${script.uploads.at(-1).name}"]`, wait);
+  if (script.uploads) await upload(page, script.uploads);
+  if (script.arguments !== undefined) {
+    await page.fill("#arguments", script.arguments);
+    await page.press("#arguments", "Enter");
   }
-  if (script.arguments !== undefined || script.uploads) await page.click("#restart");
   if (script.paste !== undefined) {
     await page.click("#paste summary");
     await page.fill("#answers", script.paste);
     await page.click("#run-answers");
   }
+}
 
-  // What the page shows while it waits, or once the program has ended.
-  const snapshot = async () => {
-    await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
-    result.snapshots.push(await page.evaluate((withCanvas) => {
-      const screen = document.querySelector("[data-screen]");
-      const shot = { screen: screen.textContent, cursor: screen.dataset.cursor || "",
-                     waiting: screen.dataset.waiting || "" };
-      const canvas = document.getElementById("graphics");
-      if (withCanvas) {
-        const rgba = canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
-        let rgb = "";
-        for (let i = 0; i < rgba.length; i += 4)
-          rgb += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-        Object.assign(shot, { canvas: btoa(rgb), hidden: canvas.hidden,
-                              width: canvas.clientWidth, height: canvas.clientHeight });
-      }
-      return shot;
-    }, Boolean(script.canvas)));
-  };
-  for (const step of script.steps || []) {
-    await snapshot();
-    if (step.answer !== undefined) {
-      await page.waitForSelector('#screen[data-waiting="answer"]', wait);
-      await page.keyboard.type(step.answer);
-      await page.keyboard.press("Enter");
-    } else if (step.end) {
-      await page.waitForSelector('#screen[data-waiting="answer"]', wait);
-      await page.keyboard.press("Control+d");
-    } else {
-      await page.waitForSelector('#screen[data-waiting="key"]', wait);
-      await page.keyboard.press(step.key);
-    }
-  }
-  await snapshot();
-
-  await page.waitForSelector("#status:not(:empty)", wait);
-  Object.assign(result, await page.evaluate(() => ({
-    status: document.querySelector("[data-status]").textContent,
-    screen: document.querySelector("[data-screen]").textContent,
-    transcript: document.getElementById("transcript").textContent,
-    messages: document.getElementById("messages").textContent,
-    state: document.getElementById("state").textContent,
-  })));
+// After the end: downloads, the clipboard, contrast, the accessibility tree, Back, a reload.
+async function finish(page, context, script, result) {
   const download = async (click) => {
     const [file] = await Promise.all([page.waitForEvent("download", wait), click()]);
     return readFileSync(await file.path()).toString("base64");
@@ -141,12 +225,64 @@ async function session(script) {
     result.downloads[name] = await download(() => page.click(`#files a[download="${name}"]`));
   if (script.png) result.png = await download(() => page.click("#download-png"));
   if (script.contrast) result.contrast = await page.evaluate(contrastOfText);
+  if (script.aria) result.aria = await page.locator("#screen").ariaSnapshot();
   if (script.copy) {
-    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await page.click("#copy");
     await page.waitForSelector('#state:text-is("The transcript is on the clipboard.")', wait);
     result.clipboard = await page.evaluate(() => navigator.clipboard.readText());
+    result.focusedAfterCopy = await page.evaluate(() => document.activeElement.id);
   }
+  if (script.back) {
+    await page.goBack();
+    await page.waitForSelector("#picker:not([hidden])", wait);
+    result.afterBack = await page.evaluate(() => ({
+      url: location.search, run: !document.getElementById("run").hidden,
+      focused: document.activeElement.dataset.program }));
+  }
+  if (script.reload) {
+    result.dialogs = [];
+    page.on("dialog", (dialog) => {
+      result.dialogs.push(dialog.type());
+      dialog.dismiss();
+    });
+    await page.reload({ timeout: 2000 }).catch(() => {});
+    result.filesAfterReload = await page.$$eval("#files a", (links) => links.length);
+  }
+}
+
+// One session in a context of its own.
+async function session(script) {
+  const result = { requests: [], errors: [], snapshots: [], downloads: {}, probes: [] };
+  const context = await newContext(script);
+  context.on("request", (request) => result.requests.push(request.url()));
+  const page = await context.newPage();
+  page.on("pageerror", (error) => result.errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error") result.errors.push(message.text());
+  });
+  if (script.javascript === false) {
+    await page.goto(pathToFileURL(script.page).href);
+    result.text = await page.evaluate(() => document.body.innerText);
+    await context.close();
+    return result;
+  }
+  await begin(page, script, result);
+  for (const step of script.steps || []) {
+    const typing = ["answer", "end", "key", "clipboard", "stop", "interrupt"].some((k) => k in step);
+    if (typing) result.snapshots.push(await snapshot(page, Boolean(script.canvas)));
+    await doStep(page, step, result);
+  }
+  result.snapshots.push(await snapshot(page, Boolean(script.canvas)));
+  await page.waitForSelector("#status:not(:empty)", wait);
+  Object.assign(result, await page.evaluate(() => ({
+    status: document.querySelector("[data-status]").textContent,
+    screen: document.querySelector("[data-screen]").textContent,
+    transcript: document.getElementById("transcript").textContent,
+    messages: document.getElementById("messages").textContent,
+    state: document.getElementById("state").textContent,
+    uncaught: window.osdemoUncaught,
+  })));
+  await finish(page, context, script, result);
   await context.close();
   return result;
 }

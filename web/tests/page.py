@@ -11,7 +11,9 @@ runs the native program on the same answers. The fair comparisons:
 - the exit status, the messages of standard error, files written byte for
   byte, and the graphics screen pixel for pixel against the PNG screen.
 Every session also checks that the page asked for nothing but file:, data:
-and blob: addresses and raised no script error.
+and blob: addresses and raised no script error: none logged, none left
+uncaught (an error event or an unhandled rejection), whatever the page's own
+handlers would make of it.
 """
 import json
 import os
@@ -39,34 +41,51 @@ def drive(script):
         outside = [u for u in result["requests"] if urlsplit(u).scheme not in ("file", "data", "blob")]
         assert outside == [], f"the page asked for {outside}"
         assert result["errors"] == [], f"the page's script failed: {result['errors']}"
+        assert result.get("uncaught", []) == [], f"the page left uncaught: {result['uncaught']}"
     return results
 
 
+def page_steps(steps):
+    """The driver's steps for ("answer", prompt, text), ("key", key), ("end",)
+    (Ctrl-D at an answer), ("stop",) (the Stop button) and ("interrupt",)
+    (Ctrl+C on the screen); a dict goes as it is."""
+    def one(step):
+        if isinstance(step, dict):
+            return step
+        kind = step[0]
+        return ({"answer": step[2]} if kind == "answer" else {"key": step[1]} if kind == "key"
+                else {kind: True})
+    return [one(step) for step in steps]
+
+
 def session(program, steps=(), **script):
-    """A page session typing the steps: ("answer", prompt, text), ("key", key) or
-    ("end",), Ctrl-D at an answer."""
-    typed = [{"answer": s[2]} if s[0] == "answer" else {"end": True} if s[0] == "end" else
-             {"key": s[1]} for s in steps]
-    return drive(dict(page=str(PAGE), program=program, steps=typed, **script))
+    """A page session typing the steps (page_steps)."""
+    return drive(dict(page=str(PAGE), program=program, steps=page_steps(steps), **script))
 
 
 def native_screens(program, steps, snapshots, args=(), cwd=None, env=None):
     """Runs the native program on an 80x25 terminal, typing the same steps once
-    its screen equals the page's; returns its exit status."""
+    its screen equals the page's; returns its exit status. The page's own
+    actions (clicks, probes, uploads: dicts) have no part in it."""
+    steps = [step for step in steps if not isinstance(step, dict)]
     s = Screen(program, args=args, cwd=cwd, env=env)
     try:
-        for step, shot in zip(list(steps) + [None], snapshots):
+        for step, shot in zip(steps + [None], snapshots):
             wait_for_screen(s, shot)
             if step is None:
                 break
             # A key wait restores the terminal's mode discarding what was typed
             # meanwhile: a key goes once the key wait has begun, an answer once
             # the line mode is back.
-            wait_for_mode(s, key_wait=step[0] == "key")
+            stopping = step[0] in ("stop", "interrupt")
+            if not stopping:  # Ctrl-C interrupts in either mode
+                wait_for_mode(s, key_wait=step[0] == "key")
             if step[0] == "answer":
                 s.answer(step[2])
             elif step[0] == "end":
                 s.key("\x04")
+            elif stopping:
+                s.key("\x03")
             else:
                 s.key("x")
                 s.settle(0.1)
@@ -104,7 +123,7 @@ def with_answers(output, steps, message=""):
     standard error that the screen shows, or else by a line feed of its own."""
     text, at = "", 0
     for step in steps:
-        if step[0] == "answer":
+        if not isinstance(step, dict) and step[0] == "answer":
             end = output.index(step[1], at) + len(step[1])
             text += output[at:end] + step[2] + "\n"
             at = end
@@ -113,4 +132,4 @@ def with_answers(output, steps, message=""):
 
 
 def piped(steps):
-    return "".join(s[2] + "\n" for s in steps if s[0] == "answer")
+    return "".join(s[2] + "\n" for s in steps if not isinstance(s, dict) and s[0] == "answer")

@@ -36,7 +36,7 @@ SAFECHK = [("answer", "\nEnter no of processes:", "3"),
         "paging-rarepg-scrolling", "safechk"])
 def test_typed_dialogue_matches_the_native_program(program, steps):
     page = session(program, steps, copy=True)
-    assert page["focused"] == "screen"
+    assert page["focused"] == "keys"
     status = native_screens(program, steps, page["snapshots"])
     assert page["status"] == str(status) == "0"
     native = run(program, piped(steps))

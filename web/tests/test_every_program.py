@@ -25,7 +25,7 @@ def test_the_picker_lists_every_program_and_starts_one_from_the_keyboard():
     page = drive(dict(page=str(PAGE), press=["Tab", "Shift+Tab", "Enter"],
                       steps=[{"answer": "1"}, {"answer": "A 4"}, {"key": "Enter"}]))
     assert page["picker"] == [entry.replace("|", " ") for entry in LISTED]
-    assert page["focused"] == "screen"
+    assert page["focused"] == "keys"
     assert page["status"] == "0"
     assert page["snapshots"][-1]["screen"].startswith(
         "enter no of processes:1\nenter process1 name: A 4\nenter process time:")

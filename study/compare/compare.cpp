@@ -1,0 +1,208 @@
+// compare.cpp: the options checked, the policies named, the input parsed and
+// compared, and the comparison in each form.
+#include "compare.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "banker_state.h"
+#include "deadlock_compare.h"
+#include "disk_compare.h"
+#include "input_error.h"
+#include "named.h"
+#include "numbers.h"
+#include "paging_compare.h"
+#include "references.h"
+#include "report_text.h"
+#include "sched_compare.h"
+#include "workload.h"
+
+namespace study {
+
+namespace {
+
+template <typename C, std::string (*text_of)(const C&, const ChartStyle&),
+          nlohmann::ordered_json (*json_of)(const C&), std::string (*csv_of)(const C&),
+          std::string (*svg_of)(const C&)>
+struct Forms final : Compared {
+  explicit Forms(C made) : c(std::move(made)) {}
+  std::string text(const ChartStyle& style) const override { return text_of(c, style); }
+  nlohmann::ordered_json json() const override { return json_of(c); }
+  std::string csv() const override { return csv_of(c); }
+  std::string svg() const override { return svg_of(c); }
+  C c;
+};
+
+using SchedForms = Forms<SchedComparison, sched_text, sched_json, sched_csv, sched_svg>;
+using PagingForms = Forms<PagingComparison, paging_text, paging_json, paging_csv, paging_svg>;
+using DiskForms = Forms<DiskComparison, disk_text, disk_json, disk_csv, disk_svg>;
+using DeadlockForms =
+    Forms<DeadlockComparison, deadlock_text, deadlock_json, deadlock_csv, deadlock_svg>;
+
+constexpr Named<Family> families[] = {{Family::sched, "sched"},
+                                      {Family::paging, "paging"},
+                                      {Family::disk, "disk"},
+                                      {Family::deadlock, "deadlock"}};
+
+// Slices, boosts or aging scans past these would take minutes, not seconds.
+constexpr long long most_slices = 20000000;
+constexpr size_t most_aged_jobs = 20000;
+
+void check(bool holds, const std::string& what) {
+  if (!holds) throw OptionError(what);
+}
+
+template <typename Policy, size_t count>
+std::vector<Policy> policies_named(const std::vector<std::string>& names,
+                                   const Policy (&all)[count]) {
+  if (names.empty()) return {std::begin(all), std::end(all)};
+  std::vector<Policy> chosen;
+  for (const std::string& name : names) {
+    const auto found = std::find_if(std::begin(all), std::end(all),
+                                    [&](Policy p) { return policy_name(p) == name; });
+    if (found == std::end(all)) {
+      std::vector<std::string> known;
+      for (Policy p : all) known.emplace_back(policy_name(p));
+      throw OptionError("--policies: " + study::quoted(name) + " is not one of " +
+                        joined(known, ", "));
+    }
+    if (std::find(chosen.begin(), chosen.end(), *found) == chosen.end()) chosen.push_back(*found);
+  }
+  return chosen;
+}
+
+void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
+                 const std::vector<SchedPolicy>& policies) {
+  const long long limit = 1000000000;
+  check(o.quantum >= 1 && o.quantum <= limit, "--quantum: from 1 to 1000000000");
+  check(!o.mlfq_quanta.empty() && o.mlfq_quanta.size() <= 16, "--mlfq-quanta: 1 to 16 levels");
+  for (long long q : o.mlfq_quanta)
+    check(q >= 1 && q <= limit, "--mlfq-quanta: each from 1 to 1000000000");
+  check(o.mlfq_boost >= 0 && o.mlfq_boost <= limit, "--mlfq-boost: from 0 to 1000000000");
+  check(o.aging >= 0 && o.aging <= limit, "--aging: from 0 to 1000000000");
+  check(o.switch_cost >= 0 && o.switch_cost <= limit, "--switch-cost: from 0 to 1000000000");
+  long long total = 0, latest = 0;
+  for (const Job& job : jobs) total += job.burst, latest = std::max(latest, job.arrival);
+  auto has = [&](SchedPolicy p) { return std::count(policies.begin(), policies.end(), p) > 0; };
+  if (has(SchedPolicy::rr))
+    check(total / o.quantum <= most_slices, "--quantum " + std::to_string(o.quantum) +
+                                                " would cut this workload into more than " +
+                                                std::to_string(most_slices) + " slices");
+  if (has(SchedPolicy::mlfq)) {
+    check(total / o.mlfq_quanta.back() <= most_slices,
+          "--mlfq-quanta: the last level's quantum would cut this workload into more than " +
+              std::to_string(most_slices) + " slices");
+    check(o.mlfq_boost == 0 ||
+              (latest + total + long(jobs.size()) * o.switch_cost) / o.mlfq_boost <= most_slices,
+          "--mlfq-boost " + std::to_string(o.mlfq_boost) + " would boost more than " +
+              std::to_string(most_slices) + " times");
+  }
+  if (o.aging > 0 && (has(SchedPolicy::priority) || has(SchedPolicy::priority_preemptive)))
+    check(jobs.size() <= most_aged_jobs,
+          "--aging: at most " + std::to_string(most_aged_jobs) + " processes");
+}
+
+std::unique_ptr<Compared> paging_result(const References& refs, const CompareOptions& options) {
+  const std::vector<int> frames = parse_frame_counts(options.frames);
+  if (options.steps) {
+    check(refs.ids.size() <= most_steps, "--steps: at most " + std::to_string(most_steps) +
+                                             " references (got " + std::to_string(refs.ids.size()) +
+                                             ")");
+    check(std::all_of(refs.pages.begin(), refs.pages.end(),
+                      [](std::uint64_t p) { return p <= std::uint64_t(INT_MAX); }),
+          "--steps: page numbers up to 2147483647 only");
+  }
+  const auto policies = policies_named(options.policies, all_paging_policies);
+  return std::make_unique<PagingForms>(
+      compare_paging(refs, policies, frames, options.paging, options.steps));
+}
+
+std::unique_ptr<Compared> numbers_result(Family family, const std::vector<long long>& numbers,
+                                         const CompareOptions& options) {
+  if (family == Family::paging) return paging_result(references_of(numbers), options);
+  if (numbers.empty()) throw InputError("no requests (cylinder numbers)");
+  const auto policies = policies_named(options.policies, all_disk_policies);
+  return std::make_unique<DiskForms>(compare_disk(numbers, policies, options.disk));
+}
+
+}  // namespace
+
+std::optional<Family> family_named(std::string_view name) {
+  return policy_in(families, name);
+}
+
+long long largest_number(Family family, const CompareOptions& options) {
+  if (family == Family::disk) return options.disk.cylinders - 1;
+  return INT_MAX;
+}
+
+Comparison Comparison::of_numbers(Family family, const std::vector<long long>& numbers,
+                                  const CompareOptions& options) {
+  if (family == Family::disk) {
+    const DiskOptions& d = options.disk;
+    check(d.cylinders >= 1 && d.cylinders <= most_cylinders,
+          "--cylinders: from 1 to " + std::to_string(most_cylinders));
+    check(d.head >= 0 && d.head < d.cylinders,
+          "--head: from 0 to " + std::to_string(d.cylinders - 1));
+    for (size_t i = 0; i < numbers.size(); ++i)
+      check(numbers[i] <= d.cylinders - 1,
+            "request " + std::to_string(i + 1) + ": cylinder " + std::to_string(numbers[i]) +
+                " is past the last cylinder, " + std::to_string(d.cylinders - 1));
+  }
+  return Comparison(numbers_result(family, numbers, options), options.style);
+}
+
+Comparison Comparison::of_file(Family family, LineReader& input, const CompareOptions& options) {
+  switch (family) {
+    case Family::sched: {
+      std::vector<Job> jobs = parse_workload(input);
+      const auto policies = policies_named(options.policies, all_sched_policies);
+      check_sched(jobs, options.sched, policies);
+      return Comparison(
+          std::make_unique<SchedForms>(compare_sched(std::move(jobs), policies, options.sched)),
+          options.style);
+    }
+    case Family::paging:
+      if (options.trace) {
+        check(options.page_size >= 1 && options.page_size <= largest_page_size,
+              "--page-size: from 1 to " + std::to_string(largest_page_size));
+        return Comparison(paging_result(parse_trace(input, options.page_size), options),
+                          options.style);
+      }
+      return of_numbers(family, numbers_in(input, "page", INT_MAX), options);
+    case Family::disk:
+      check(options.disk.cylinders >= 1 && options.disk.cylinders <= most_cylinders,
+            "--cylinders: from 1 to " + std::to_string(most_cylinders));
+      return of_numbers(family, numbers_in(input, "cylinder", options.disk.cylinders - 1), options);
+    case Family::deadlock:
+      return Comparison(
+          std::make_unique<DeadlockForms>(compare_deadlock(parse_banker_state(input))),
+          options.style);
+  }
+  throw InputError("no such family");
+}
+
+namespace {
+
+Comparison of_text(Family family, std::string_view input, const CompareOptions& options) {
+  StringSource source(input);
+  LineReader lines(source);
+  return Comparison::of_file(family, lines, options);
+}
+
+}  // namespace
+
+std::string compare_text(Family family, std::string_view input, const CompareOptions& options) {
+  return of_text(family, input, options).text();
+}
+std::string compare_json(Family family, std::string_view input, const CompareOptions& options) {
+  return of_text(family, input, options).json().dump(2) + "\n";
+}
+std::string compare_csv(Family family, std::string_view input, const CompareOptions& options) {
+  return of_text(family, input, options).csv();
+}
+std::string compare_svg(Family family, std::string_view input, const CompareOptions& options) {
+  return of_text(family, input, options).svg();
+}
+
+}  // namespace study

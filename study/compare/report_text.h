@@ -1,0 +1,18 @@
+// report_text.h: small pieces of the comparisons' text, CSV and figures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace study {
+
+// A paragraph wrapped into lines of at most `width` columns, each ending in "\n".
+std::string paragraph(const std::string& text, int width);
+// A number with `decimals` digits after the point.
+std::string fixed(double value, int decimals);
+// Items joined by `separator`.
+std::string joined(const std::vector<std::string>& items, const std::string& separator);
+// One CSV line: fields quoted when they hold a comma, a quote or a line end.
+std::string csv_line(const std::vector<std::string>& fields);
+
+}  // namespace study

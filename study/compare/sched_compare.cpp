@@ -1,0 +1,191 @@
+// sched_compare.cpp: the scheduling comparison and its four forms.
+#include "sched_compare.h"
+
+#include <algorithm>
+
+#include "compare_charts.h"
+#include "gantt.h"
+#include "json.h"
+#include "report_text.h"
+#include "svg_charts.h"
+#include "table.h"
+
+namespace study {
+namespace {
+
+// A chart of more segments than this is left out: it would fill pages.
+constexpr size_t most_charted = 1000;
+
+bool has(const SchedComparison& c, SchedPolicy policy) {
+  return std::any_of(c.schedules.begin(), c.schedules.end(),
+                     [&](const Schedule& s) { return s.policy == policy; });
+}
+
+std::string list_of(const std::vector<long long>& numbers) {
+  std::vector<std::string> texts;
+  for (long long n : numbers) texts.push_back(std::to_string(n));
+  return joined(texts, ",");
+}
+
+std::string rules(const SchedComparison& c) {
+  const SchedOptions& o = c.options;
+  std::vector<std::string> rules{
+      "time is in whole units", "a lower priority number is the higher priority",
+      "among equal candidates the earlier arrival wins, then the earlier line"};
+  if (has(c, SchedPolicy::srtf) || has(c, SchedPolicy::priority_preemptive))
+    rules.push_back("srtf and priority-preemptive preempt only for a strictly better job");
+  if (has(c, SchedPolicy::rr))
+    rules.push_back("in rr (quantum " + std::to_string(o.quantum) + ") " +
+                    (o.preempted_first ? "the job whose slice ended enters the queue before a "
+                                         "job arriving at that moment"
+                                       : "a job arriving at the moment a slice ends enters the "
+                                         "queue before the job whose slice ended"));
+  if (has(c, SchedPolicy::mlfq))
+    rules.push_back("mlfq has one level per quantum (" + list_of(o.mlfq_quanta) +
+                    "): a job starts at the top, using up its quantum at a level moves it down "
+                    "one level, the last level is round robin, and a higher level preempts a "
+                    "lower one, the preempted job going to the back of its level keeping the "
+                    "time it used there" +
+                    (o.mlfq_boost > 0 ? "; every " + std::to_string(o.mlfq_boost) +
+                                            " units every job moves to the top"
+                                      : ""));
+  if (o.aging > 0 && (has(c, SchedPolicy::priority) || has(c, SchedPolicy::priority_preemptive)))
+    rules.push_back("a waiting job's priority number falls by one for every " +
+                    std::to_string(o.aging) + " units it has waited");
+  rules.push_back("the CPU is idle while nothing has arrived");
+  rules.push_back("a context switch is a dispatch of a job directly after another job ran" +
+                  (o.switch_cost > 0 ? " and costs " + std::to_string(o.switch_cost) +
+                                           " idle units, after which the job to run is chosen"
+                                     : std::string()));
+  rules.push_back(
+      "response = start - arrival, turnaround = finish - arrival, waiting = "
+      "turnaround - burst");
+  return "Rules: " + joined(rules, "; ") + ".";
+}
+
+Table job_table(const SchedComparison& c, const Schedule& s) {
+  Table table{"",
+              {"process", "arrival", "burst", "priority", "start", "finish", "response",
+               "turnaround", "waiting"},
+              {}};
+  for (size_t j = 0; j < c.jobs.size(); ++j) {
+    const Job& job = c.jobs[j];
+    const JobFigures& f = s.jobs[j];
+    table.rows.push_back(cells_of({job.name, std::to_string(job.arrival), std::to_string(job.burst),
+                                   std::to_string(job.priority), std::to_string(f.start),
+                                   std::to_string(f.finish), std::to_string(f.response),
+                                   std::to_string(f.turnaround), std::to_string(f.waiting)}));
+  }
+  return table;
+}
+
+std::string figures_line(const Schedule& s) {
+  return "average waiting " + fixed(s.average_waiting(), 2) + ", turnaround " +
+         fixed(s.average_turnaround(), 2) + ", response " + fixed(s.average_response(), 2) +
+         "; utilisation " + fixed(100 * s.utilisation(), 1) + "%, throughput " +
+         fixed(s.throughput(), 4) + " jobs a unit, " + std::to_string(s.context_switches) +
+         " context switches";
+}
+
+std::string summary(const SchedComparison& c) {
+  Table table{
+      "",
+      {"policy", "waiting", "turnaround", "response", "utilisation", "throughput", "switches"},
+      {}};
+  for (const Schedule& s : c.schedules)
+    table.rows.push_back(
+        cells_of({std::string(policy_name(s.policy)), fixed(s.average_waiting(), 2),
+                  fixed(s.average_turnaround(), 2), fixed(s.average_response(), 2),
+                  fixed(100 * s.utilisation(), 1) + "%", fixed(s.throughput(), 4),
+                  std::to_string(s.context_switches)}));
+  return text_table(table);
+}
+
+}  // namespace
+
+SchedComparison compare_sched(std::vector<Job> jobs, const std::vector<SchedPolicy>& policies,
+                              const SchedOptions& options) {
+  SchedComparison c{std::move(jobs), options, {}};
+  for (SchedPolicy policy : policies) c.schedules.push_back(schedule(policy, c.jobs, options));
+  return c;
+}
+
+std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
+  std::vector<std::string> names;
+  for (const Schedule& s : c.schedules) names.emplace_back(policy_name(s.policy));
+  std::string out = std::to_string(c.jobs.size()) + " process" + (c.jobs.size() == 1 ? "" : "es") +
+                    " under " + joined(names, ", ") + "\n";
+  out += paragraph(rules(c), style.width);
+  for (const Schedule& s : c.schedules) {
+    out += '\n';
+    out += std::string(policy_name(s.policy)) + "\n";
+    if (s.timeline.size() <= most_charted)
+      out += gantt_chart(s.timeline, style);
+    else
+      out += "(no chart: " + std::to_string(s.timeline.size()) + " segments, more than " +
+             std::to_string(most_charted) + ")\n";
+    out += text_table(job_table(c, s));
+    out += paragraph(figures_line(s), style.width);
+  }
+  return out + "\n" + summary(c);
+}
+
+nlohmann::ordered_json sched_json(const SchedComparison& c) {
+  nlohmann::ordered_json policies = nlohmann::ordered_json::array();
+  for (const Schedule& s : c.schedules) {
+    nlohmann::ordered_json segments = nlohmann::ordered_json::array();
+    for (const Segment& seg : s.timeline)
+      segments.push_back(
+          {{"process", optional_json(seg.process)}, {"start", seg.start}, {"end", seg.end}});
+    nlohmann::ordered_json processes = nlohmann::ordered_json::array();
+    for (size_t j = 0; j < c.jobs.size(); ++j) {
+      const JobFigures& f = s.jobs[j];
+      processes.push_back({{"name", c.jobs[j].name},
+                           {"arrival", c.jobs[j].arrival},
+                           {"burst", c.jobs[j].burst},
+                           {"start", f.start},
+                           {"finish", f.finish},
+                           {"response", f.response},
+                           {"turnaround", f.turnaround},
+                           {"waiting", f.waiting}});
+    }
+    policies.push_back({{"policy", policy_name(s.policy)},
+                        {"segments", std::move(segments)},
+                        {"processes", std::move(processes)},
+                        {"average",
+                         {{"waiting", s.average_waiting()},
+                          {"turnaround", s.average_turnaround()},
+                          {"response", s.average_response()}}},
+                        {"utilisation", s.utilisation()},
+                        {"throughput", s.throughput()},
+                        {"context_switches", s.context_switches}});
+  }
+  return {{"policies", std::move(policies)}};
+}
+
+std::string sched_csv(const SchedComparison& c) {
+  std::string out = csv_line({"policy", "process", "arrival", "burst", "priority", "start",
+                              "finish", "response", "turnaround", "waiting"});
+  for (const Schedule& s : c.schedules)
+    for (size_t j = 0; j < c.jobs.size(); ++j) {
+      const Job& job = c.jobs[j];
+      const JobFigures& f = s.jobs[j];
+      out +=
+          csv_line({std::string(policy_name(s.policy)), job.name, std::to_string(job.arrival),
+                    std::to_string(job.burst), std::to_string(job.priority),
+                    std::to_string(f.start), std::to_string(f.finish), std::to_string(f.response),
+                    std::to_string(f.turnaround), std::to_string(f.waiting)});
+    }
+  return out;
+}
+
+std::string sched_svg(const SchedComparison& c) {
+  std::vector<std::string> pictures;
+  for (const Schedule& s : c.schedules)
+    pictures.push_back(gantt_svg(
+        s.timeline,
+        std::string(policy_name(s.policy)) + ": average waiting " + fixed(s.average_waiting(), 2)));
+  return stacked_svg(pictures, "The workload under each scheduling policy");
+}
+
+}  // namespace study

@@ -1,0 +1,130 @@
+// references.cpp: page ids, and the memory-trace parser, written for speed: a
+// real trace has millions of lines.
+#include "references.h"
+
+#include <bit>
+
+#include "input_error.h"
+
+namespace study {
+namespace {
+
+constexpr std::uint32_t no_id = UINT32_MAX;
+constexpr std::uint64_t largest_access = 65536;
+constexpr size_t most_references = UINT32_MAX - 1;  // positions fit the engines' arrays
+
+std::uint64_t slot_of(std::uint64_t page, std::uint64_t mask) {
+  return (page * 0x9e3779b97f4a7c15ULL >> 20) & mask;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One access: its address and size.
+struct Access {
+  std::uint64_t address = 0;
+  std::uint64_t size = 0;
+};
+
+const char* skip_spaces(const char* p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return p;
+}
+
+Access access_of(std::string_view line, long long at) {
+  const char* p = skip_spaces(line.data(), line.data() + line.size());
+  const char* end = line.data() + line.size();
+  if (*p != 'I' && *p != 'L' && *p != 'S' && *p != 'M')
+    throw input_error({at, 1, "kind"},
+                      quoted(std::string_view(p, end - p).substr(0, 1)) + " is not I, L, S or M");
+  p = skip_spaces(p + 1, end);
+  Access access;
+  const char* digits = p;
+  for (int d; p < end && (d = hex_digit(*p)) >= 0; ++p) access.address = access.address << 4 | d;
+  if (p == digits || p - digits > 16 || p == end || *p != ',')
+    throw input_error({at, 2, "address"},
+                      quoted(std::string_view(digits, end - digits)) +
+                          " is not a hexadecimal address of at most 16 digits followed by ','");
+  digits = ++p;
+  for (; p < end && *p >= '0' && *p <= '9' && p - digits < 6; ++p)
+    access.size = access.size * 10 + std::uint64_t(*p - '0');
+  if (skip_spaces(p, end) != end || p == digits || access.size == 0 || access.size > largest_access)
+    throw input_error({at, 3, "size"}, quoted(std::string_view(digits, end - digits)) +
+                                           " is not a size from 1 to 65536");
+  if (access.address + (access.size - 1) < access.address)
+    throw input_error({at, 3, "size"}, "the access runs past the last address");
+  return access;
+}
+
+}  // namespace
+
+PageIds::PageIds() : keys_(1024), ids_(1024, no_id), mask_(1023) {}
+
+std::uint32_t PageIds::id_of(std::uint64_t page) {
+  for (std::uint64_t slot = slot_of(page, mask_);; slot = (slot + 1) & mask_) {
+    if (ids_[slot] == no_id) {
+      keys_[slot] = page;
+      ids_[slot] = std::uint32_t(pages_.size());
+      pages_.push_back(page);
+      if (pages_.size() * 2 > keys_.size()) grow();
+      return std::uint32_t(pages_.size() - 1);
+    }
+    if (keys_[slot] == page) return ids_[slot];
+  }
+}
+
+void PageIds::grow() {
+  keys_.assign(keys_.size() * 2, 0);
+  ids_.assign(ids_.size() * 2, no_id);
+  mask_ = keys_.size() - 1;
+  for (std::uint32_t id = 0; id < pages_.size(); ++id) {
+    std::uint64_t slot = slot_of(pages_[id], mask_);
+    while (ids_[slot] != no_id) slot = (slot + 1) & mask_;
+    keys_[slot] = pages_[id];
+    ids_[slot] = id;
+  }
+}
+
+References references_of(const std::vector<long long>& pages) {
+  References refs;
+  PageIds ids;
+  refs.ids.reserve(pages.size());
+  for (long long page : pages) refs.ids.push_back(ids.id_of(std::uint64_t(page)));
+  refs.pages = ids.take_pages();
+  return refs;
+}
+
+References parse_trace(LineReader& lines, long long page_size) {
+  References refs;
+  PageIds ids;
+  const bool power_of_two = std::has_single_bit(std::uint64_t(page_size));
+  const int shift = std::countr_zero(std::uint64_t(page_size));
+  auto page_of = [&](std::uint64_t address) {
+    return power_of_two ? address >> shift : address / std::uint64_t(page_size);
+  };
+  // Most accesses fall in the page of the one before.
+  std::uint64_t last_page = UINT64_MAX;
+  std::uint32_t last_id = 0;
+  std::string_view line;
+  while (lines.next(line)) {
+    if (line.empty() || line.starts_with("==") || line.find_first_not_of(" \t") == line.npos)
+      continue;
+    const Access access = access_of(line, lines.line_number());
+    const std::uint64_t last = page_of(access.address + (access.size - 1));
+    for (std::uint64_t page = page_of(access.address);; ++page) {
+      if (page != last_page) last_id = ids.id_of(page), last_page = page;
+      if (refs.ids.size() == most_references)
+        throw input_error({lines.line_number()}, "more than 4294967294 references");
+      refs.ids.push_back(last_id);
+      if (page == last) break;
+    }
+  }
+  refs.pages = ids.take_pages();
+  return refs;
+}
+
+}  // namespace study

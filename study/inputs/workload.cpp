@@ -1,0 +1,54 @@
+// workload.cpp: the workload parser. Names are unique and printable; times
+// are whole units; the priority is 0 when not given.
+#include "workload.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "input_error.h"
+#include "numbers.h"
+
+namespace study {
+namespace {
+
+void check_name(std::string_view name, long long line) {
+  for (unsigned char c : name)
+    if (c < ' ' || c == 0x7f)
+      throw input_error({line, 1, "name"}, quoted(name) + " holds a control character");
+  if (name.size() > 32) throw input_error({line, 1, "name"}, quoted(name) + " is over 32 bytes");
+}
+
+}  // namespace
+
+std::vector<Job> parse_workload(LineReader& lines) {
+  std::vector<Job> jobs;
+  std::unordered_map<std::string, long long> line_of_name;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::vector<std::string_view> fields = fields_of(line);
+    if (fields.empty()) continue;
+    const long long at = lines.line_number();
+    if (fields.size() < 3 || fields.size() > 4)
+      throw input_error({at}, "expected name arrival burst [priority], got " +
+                                  std::to_string(fields.size()) + " fields");
+    if (jobs.size() == most_jobs)
+      throw input_error({at}, "more than " + std::to_string(most_jobs) + " processes");
+    check_name(fields[0], at);
+    Job job;
+    job.name = std::string(fields[0]);
+    const auto [seen, fresh] = line_of_name.emplace(job.name, at);
+    if (!fresh)
+      throw input_error({at, 1, "name"},
+                        quoted(fields[0]) + " is already on line " + std::to_string(seen->second));
+    job.arrival = whole_number(fields[1], 0, longest_time, {at, 2, "arrival"});
+    job.burst = whole_number(fields[2], 1, longest_time, {at, 3, "burst"});
+    if (fields.size() == 4)
+      job.priority =
+          whole_number(fields[3], -largest_priority, largest_priority, {at, 4, "priority"});
+    jobs.push_back(std::move(job));
+  }
+  if (jobs.empty()) throw InputError("no processes (one a line: name arrival burst [priority])");
+  return jobs;
+}
+
+}  // namespace study

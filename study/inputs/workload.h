@@ -1,0 +1,18 @@
+// workload.h: a scheduling workload, one process a line: "name arrival burst
+// [priority]", fields separated by spaces or commas, "#" starting a comment.
+#pragma once
+
+#include <vector>
+
+#include "line_reader.h"
+#include "schedule.h"
+
+namespace study {
+
+inline constexpr long long longest_time = 1000000000;      // arrival, burst
+inline constexpr long long largest_priority = 1000000000;  // either sign
+inline constexpr long long most_jobs = 10000000;
+
+std::vector<Job> parse_workload(LineReader& lines);
+
+}  // namespace study

@@ -1,0 +1,107 @@
+"""What osdemo explain writes: the explanations of textbook examples byte for
+byte, the chart's characters and colours by terminal and locale, a typed run
+in a terminal, a run that stopped on bad input, and its own usage errors."""
+import os
+import subprocess
+from pathlib import Path
+
+import pytest
+
+from harness import BIN, run
+
+GOLDEN = Path(__file__).parent / "explain_golden"
+PLAIN = {"LANG": "C", "LC_ALL": "", "LC_CTYPE": ""}
+
+
+def explain(*args, answers=b"", env=None):
+    return run("osdemo-explain", answers, args=args, env={**PLAIN, **(env or {})})
+
+
+@pytest.mark.parametrize("name", ["inorder", "agedpg", "safechk", "turnque"])
+def test_textbook_examples_are_explained_as_written(name):
+    answers = (GOLDEN / f"{name}.answers").read_bytes()
+    plain = run(name, answers, env=PLAIN)
+    done = explain(name, answers=answers)
+    assert done.status == plain.status == 0
+    assert done.stdout == plain.stdout + (GOLDEN / f"{name}.explained").read_bytes()
+
+
+BURSTS = b"2\nA 3\nB 2\n"
+
+
+@pytest.mark.parametrize("options, env, bar", [
+    ((), {"LANG": "C.UTF-8"}, "████████████▓▓▓▓▓▓▓▓"),
+    (("--ascii",), {"LANG": "C.UTF-8"}, "############========"),
+    ((), {"LANG": "C"}, "############========"),
+    ((), {"LANG": "C.UTF-8", "LC_ALL": "POSIX"}, "############========"),
+])
+def test_the_chart_takes_block_characters_only_in_a_utf8_locale(options, env, bar):
+    done = explain(*options, "inorder", answers=BURSTS, env=env)
+    chart = done.stdout.decode().split("How inorder ran\n\n")[1].splitlines()
+    assert chart[:3] == ["A" + " " * 17 + "B", bar[:1] * 18 + bar[-1:] * 12,
+                         "0" + " " * 17 + "3" + " " * 11 + "5"]
+    assert b"\x1b" not in done.stdout  # off a terminal never a colour
+
+
+def test_a_run_stopped_on_bad_input_says_what_it_had_and_where_it_stopped():
+    done = explain("--json", "/dev/stdout", "inorder", answers=b"2\nA 3\nB x\n")
+    assert done.status == 1
+    assert done.error == 'inorder: expected a number for a process time, got "x"\n'
+    text = done.stdout.decode()
+    assert ("The run stopped early: expected a number for a process time, got \"x\"\n\n"
+            "What it had read\n  read 2\n  read \"A\"\n  read 3\n  read \"B\"\n") in text
+    assert '"stopped": "expected a number for a process time, got \\"x\\""' in text
+
+
+def test_a_run_that_read_nothing_adds_nothing():
+    plain = run("inorder", b"", env=PLAIN)
+    done = explain("inorder", answers=b"")
+    assert (done.stdout, done.stderr, done.status) == (plain.stdout, plain.stderr, plain.status)
+
+
+@pytest.mark.parametrize("args, message", [
+    ((), "osdemo explain: no program named (osdemo explain --help)\n"),
+    (("nosuch",), "osdemo explain: no program named 'nosuch' (osdemo list shows them)\n"),
+    (("--json",), "osdemo explain: --json needs a file name\n"),
+    (("--wide", "inorder"), "osdemo explain: unknown option --wide (osdemo explain --help)\n"),
+])
+def test_usage_errors_are_one_line_and_status_2(args, message):
+    done = explain(*args)
+    assert (done.status, done.stdout, done.error) == (2, b"", message)
+
+
+def test_a_file_that_cannot_be_written_is_reported_after_the_run(tmp_path):
+    done = explain("--svg", str(tmp_path / "no" / "such.svg"), "inorder", answers=BURSTS)
+    assert done.status == 1
+    assert b"How inorder ran" in done.stdout
+    assert done.error == f"osdemo explain: cannot write {tmp_path}/no/such.svg: " \
+                         "No such file or directory\n"
+
+
+@pytest.mark.parametrize("no_colour", [False, True])
+def test_typed_in_a_terminal_the_chart_has_a_colour_per_process(screen, monkeypatch, no_colour):
+    monkeypatch.delenv("NO_COLOR", raising=False)
+    env = {"LANG": "C.UTF-8", **({"NO_COLOR": ""} if no_colour else {})}
+    s = screen("osdemo-explain", args=["burstord"], env=env)
+    s.wait_for("ENTER THE NO.OF JOBS :")
+    s.answer("2")
+    s.wait_for("ENTER 1 PROCESS BURST TIME:")
+    s.answer("5")
+    s.wait_for("ENTER 2 PROCESS BURST TIME:")
+    s.answer("2")
+    s.wait_for("AVERAGE RESPONSE TIME=1.000000")
+    s.key()
+    status, _ = s.wait_end()
+    assert status == 0
+    assert "Notes" in s.text()
+    assert "J2" in s.transcript.decode() and "█" in s.transcript.decode()
+    coloured = b"\x1b[33mJ2" in s.transcript and b"\x1b[36m" in s.transcript
+    assert coloured != no_colour
+
+
+def test_the_front_door_runs_it(tmp_path):
+    done = subprocess.run([str(Path(__file__).resolve().parents[2] / "osdemo"), "explain",
+                           "--ascii", "burstord"], input=b"1\n4\n", capture_output=True,
+                          env={**os.environ, "OSDEMO_BIN": str(BIN)}, cwd=tmp_path, timeout=60)
+    assert done.returncode == 0
+    assert b"How burstord ran" in done.stdout

@@ -1,0 +1,62 @@
+"""Keys on the page's screen reach the program as a terminal's bytes: UTF-8,
+the arrows' and Escape's sequences, a paste; Stop and Ctrl+C end the run as
+Ctrl-C ends it on a terminal."""
+import pytest
+
+from harness import run
+from page import native_screens, piped, session, with_answers
+from test_dialogues import INORDER
+
+INORDER_ONE = [("answer", "enter no of processes:", "1"),
+               ("answer", "enter process1 name: ", "Zd 5"), ("key", "x")]
+
+
+@pytest.mark.parametrize("name", [
+    "Zo\u00eb\u20ac",   # four characters, seven bytes
+    "AB\x1b[DC",        # ArrowLeft on the way
+    "AB\x1bCD",         # Escape
+    "\u00e9t\u00e9",    # five bytes
+], ids=["utf-8", "arrow", "escape", "accents"])
+def test_typed_bytes_reach_the_program_as_on_a_terminal(name):
+    steps = [("answer", "enter no of processes:", "1"),
+             ("answer", "enter process1 name: ", f"{name} 5")]
+    page = session("inorder", steps)
+    status = native_screens("inorder", steps, page["snapshots"])
+    native = run("inorder", piped(steps).encode())
+    error = native.stderr.decode()
+    assert page["status"] == str(status) == str(native.status) == "1"
+    assert page["messages"] == error
+    assert error.startswith("inorder: a process name holds at most 4 characters")
+    assert page["transcript"] == with_answers(native.stdout.decode(), steps, error)
+
+
+def test_backspace_takes_back_a_whole_utf8_character():
+    # "Zoë" typed and erased twice, then "d 5": the program reads "Zd 5".
+    typed = [{"type": "Zo\u00eb"}, {"press": "Backspace"}, {"press": "Backspace"}]
+    page = session("inorder", [INORDER_ONE[0], *typed, {"answer": "d 5"}, ("key", "x")])
+    native = run("inorder", piped(INORDER_ONE))
+    assert page["status"] == str(native.status) == "0"
+    assert page["transcript"] == with_answers(native.text, INORDER_ONE)
+
+
+def test_ctrl_v_types_the_clipboard():
+    clipboard = "".join(step[2] + "\n" for step in INORDER if step[0] == "answer")
+    page = session("inorder", [{"clipboard": clipboard}, ("key", "x")])
+    native = run("inorder", piped(INORDER))
+    assert page["status"] == str(native.status) == "0"
+    assert page["transcript"] == with_answers(native.text, INORDER)
+
+
+# The screen is the terminal's (in line mode it echoes ^C); the transcript is
+# what the program wrote up to the stop, as a full run writes it.
+@pytest.mark.parametrize("stop", ["stop", "interrupt"])
+@pytest.mark.parametrize("at", [2, len(INORDER) - 1], ids=["answer", "key"])
+def test_stop_and_ctrl_c_end_the_run_with_status_130(stop, at):
+    steps = INORDER[:at] + [(stop,)]
+    page = session("inorder", steps)
+    assert native_screens("inorder", steps, page["snapshots"]) == 130
+    assert page["status"] == "130"
+    assert page["state"] == "inorder ended with status 130."
+    assert page["messages"] == ""
+    full = with_answers(run("inorder", piped(INORDER)).text, INORDER)
+    assert full.startswith(page["transcript"]) and page["transcript"].count("\n") >= at
