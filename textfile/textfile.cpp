@@ -19,6 +19,7 @@
 
 #include "console.h"
 #include "exit_steps.h"
+#include "mapped.h"
 #include "terminal.h"
 #include "textfast.h"
 
@@ -29,6 +30,8 @@ constexpr std::size_t read_size = 1 << 20;
 constexpr std::size_t write_size = 1 << 20;
 constexpr std::size_t slack = 32;  // room past a block for the last 16-byte store
 constexpr unsigned char ctrl_z = 26;
+// A file at least this large is counted through a mapping (mapped.cpp).
+constexpr std::size_t mapped_size = 1 << 20;
 // A block at least this large that needs no change is written from where it is.
 constexpr std::size_t straight_size = 65536;
 // Blocks are read to a place on a 64-byte boundary, with room for one byte
@@ -417,13 +420,36 @@ bool close_copy(TextFile* source, TextFile* copy) {
   return false;
 }
 
+namespace {
+
+// A large regular file that nothing was read from yet is counted through a
+// mapping, with no copy of its bytes; reading goes on from where the mapping
+// stopped, so a file cut short or grown meanwhile is counted as it is read.
+TextTally count_mapped(TextFile* file) {
+  TextTally tally;
+  struct stat status;
+  if (file->writing || file->ended || file->next != file->end || fstat(file->fd, &status) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_size < static_cast<off_t>(mapped_size) ||
+      lseek(file->fd, 0, SEEK_CUR) != 0)
+    return tally;
+  MappedTally done = tally_mapped(file->fd, static_cast<std::size_t>(status.st_size), tally);
+  file->ended = done.ended;
+  if (!done.ended && lseek(file->fd, static_cast<off_t>(done.counted), SEEK_SET) < 0)
+    keep_error(file, errno);
+  return tally;
+}
+
+}  // namespace
+
 TextTally text_tally(TextFile* file) {
   // A carriage return is no space, line feed or letter, so it counts as
   // nothing, just as if reading had dropped it.
+  TextTally mapped = count_mapped(file);
   textfast::Counts counts;
   for (auto block = text_stored_block(file); !block.empty(); block = text_stored_block(file))
     textfast::chosen().tally(block.data(), block.size(), counts);
-  return {counts.words, counts.lines, counts.letters};
+  return {mapped.words + counts.words, mapped.lines + counts.lines,
+          mapped.letters + counts.letters};
 }
 
 bool same_file(const TextFile* file, const char* name) {
