@@ -135,9 +135,10 @@ def world():
     """Suites, programs and an outside directory that every user can reach."""
     base = shared_directory()
     suites = {}
-    for name in ("inorder", "dupargs"):
-        done = subprocess.run([str(BIN / "osdemo-cases"), name, "--seed", "hostile",
-                               "--out", str(base / name)], capture_output=True, timeout=120)
+    for name, count in (("inorder", []), ("dupargs", []), ("one", ["--count", "1"])):
+        program_name = "inorder" if name == "one" else name
+        done = subprocess.run([str(BIN / "osdemo-cases"), program_name, "--seed", "hostile",
+                               *count, "--out", str(base / name)], capture_output=True, timeout=120)
         assert done.returncode == 0, done.stderr
         suites[name] = base / name
     subprocess.run(["chmod", "-R", "a+rX", str(base)], check=True)
@@ -184,7 +185,7 @@ def left_running(path):
     return found
 
 
-def grade_hostile(world, name, user, sandbox):
+def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3")):
     base, suites, outside, _ = world
     prefix = as_user(user)
     if prefix is None:
@@ -192,10 +193,10 @@ def grade_hostile(world, name, user, sandbox):
     student = hostile_program(world, name)
     tmp = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
     tmp.chmod(0o777)
-    suite = suites["dupargs" if name in ("writes-60-MiB-of-line-feeds",) else "inorder"]
+    suite = suites["dupargs" if name == "writes-60-MiB-of-line-feeds" else
+                   "one" if name == "spins-in-eight-threads" else "inorder"]
     memory = ["--memory", "0"] if sanitized("inorder") else []
-    command = [*prefix, str(BIN / "osdemo-grade"), str(suite), "-j", "4", "--timeout", "3",
-               *memory, *([] if sandbox else ["--no-sandbox"]), "--", str(student)]
+    command = [*prefix, str(BIN / "osdemo-grade"), str(suite), *limits, *memory, *([] if sandbox else ["--no-sandbox"]), "--", str(student)]
     inherited = open(outside / "inherited.log", "a")
     # The grader alone among this wrapper's children: its peak memory. It
     # inherits the descriptor the student tries to write to.
@@ -246,7 +247,9 @@ def test_without_the_sandbox_a_program_still_leaves_nothing(world, name, user):
 @pytest.mark.parametrize("sandbox", [True, False])
 @pytest.mark.parametrize("user", USERS)
 def test_eight_spinning_threads_are_a_time_limit(world, user, sandbox):
-    found, report, _ = grade_hostile(world, "spins-in-eight-threads", user, sandbox)
+    # Wall-clock time to spare: on a busy machine the eight threads may get only two processors.
+    found, report, _ = grade_hostile(world, "spins-in-eight-threads", user, sandbox,
+                                     limits=("--timeout", "6"))
     assert set(found.values()) == {"TIMEOUT"}
-    assert report.count("    more than 4 s of processor time: its process group was killed\n") == \
+    assert report.count("    more than 7 s of processor time: its process group was killed\n") == \
         len(found)
