@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "exit_steps.h"
+#include "mapped.h"
 #include "terminal.h"
 
 namespace {
@@ -728,4 +730,56 @@ TEST(TextFile, CopyKeepsTheOwnerWhereItMaySetIt) {
   EXPECT_EQ(status.st_gid, 4322u);
   EXPECT_EQ(status.st_mode & 07777, 02750u);
   EXPECT_EQ(read_file("theirs"), "new");
+}
+
+namespace {
+
+// The tally's rules, byte by byte, up to a Ctrl-Z.
+TextTally tally_of(const std::string& bytes) {
+  TextTally tally;
+  for (char c : bytes) {
+    if (c == 26) break;
+    tally.words += c == ' ' || c == '\n';
+    tally.lines += c == '\n';
+    tally.letters += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  return tally;
+}
+
+void expect_tally(const TextTally& got, const TextTally& expected) {
+  EXPECT_EQ(got.words, expected.words);
+  EXPECT_EQ(got.lines, expected.lines);
+  EXPECT_EQ(got.letters, expected.letters);
+}
+
+}  // namespace
+
+// Files of a few MiB are counted through a mapping, the rest of them read.
+TEST(TextFile, ALargeFileIsTalliedByTheRules) {
+  std::string bytes = random_bytes(3 * (1 << 20) + 12345, 11, false);
+  for (std::size_t ctrl_z : {bytes.size(), std::size_t{1 << 20} + 7, std::size_t{5}}) {
+    std::string text = bytes;
+    if (ctrl_z < text.size()) text[ctrl_z] = 26;
+    write_file(path("large.txt"), text);
+    TextFile* file = open_text(path("large.txt").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    expect_tally(text_tally(file), tally_of(text));
+    EXPECT_TRUE(close_text(file));
+  }
+}
+
+// A file cut short under the mapping: the piece that met the missing page is
+// dropped, and the counts hold the whole pieces before it.
+TEST(TextFile, AMappedFileCutShortStopsAtTheLastWholePiece) {
+  const std::size_t piece = 256 << 10;
+  std::string bytes = random_bytes(12 * piece + 100, 12, false);
+  write_file(path("cut.txt"), bytes);
+  int fd = open(path("cut.txt").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TextTally tally;
+  MappedTally done = tally_mapped(fd, 16 * piece, tally);
+  close(fd);
+  EXPECT_EQ(done.counted, 12 * piece);
+  EXPECT_FALSE(done.ended);
+  expect_tally(tally, tally_of(bytes.substr(0, 12 * piece)));
 }
