@@ -92,7 +92,7 @@ std::string class_summary(const std::vector<StudentResult>& students) {
   const double mean = students.empty() ? 0 : scores / static_cast<double>(students.size());
   return std::to_string(students.size()) + " students, mean score " + number(mean) + " of " +
          number(most) + "; " + std::to_string(perfect) + " passed every case, " +
-         std::to_string(missing) + " without a program or a suite\n";
+         std::to_string(missing) + " without a program\n";
 }
 
 std::string gradebook_csv(const std::vector<StudentResult>& students) {

@@ -85,4 +85,4 @@ def test_the_class_is_graded_each_student_against_their_own_suite():
         "s1 score 3 of 3: 3 passed, 0 failed, 0 timeout, 0 crash, 0 too much output",
         "s2 score 0 of 3: 0 passed, 3 failed, 0 timeout, 0 crash, 0 too much output",
         "zed score 0 of 0: no suite of its own",
-        "3 students, mean score 1 of 3; 1 passed every case, 1 without a program or a suite"]
+        "3 students, mean score 1 of 3; 1 passed every case, 1 without a program"]
