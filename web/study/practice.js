@@ -87,7 +87,10 @@ function showChecked(checked, left, verdicts, fields, said, outcome) {
   outcome.replaceChildren(
     element("p", { "data-score": "" }, `Score: ${checked.right} of ${checked.cells}`),
     ...(checked.mistake ? [element("p", { "data-mistake": "" }, `Looks like: ${checked.mistake}`)] : []),
-    element("h3", {}, "The explanation"), studyList("ol", checked.explanation));
+    element("h3", {}, "The explanation"),
+    ...(checked.svg ? [element("figure", { class: "practice-chart" },
+                               studyPicture(checked.svg, "The explanation's chart"))] : []),
+    studyList("ol", checked.explanation));
 }
 
 // The picker's list of topics, made when first opened: each a link to a

@@ -78,6 +78,7 @@ function views() {
     mistake: practiceView.querySelector("[data-mistake]")?.textContent ?? null,
     score: practiceView.querySelector("[data-score]")?.textContent ?? null,
     explanation: texts("[data-practice-outcome] ol > li", practiceView),
+    chart: practiceView.querySelector("[data-practice-outcome] svg")?.outerHTML ?? null,
     address: location.search,
   };
   const topics = texts("#practice-links li");
