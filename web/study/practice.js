@@ -62,11 +62,11 @@ function answerTable(problem, asked, said, outcome) {
       const i = problem.cells.findIndex((cell) => cell.row === row && cell.column === column);
       return element("td", {}, ...(i < 0 ? [] : [fields[i], " ", verdicts[i]]));
     })));
-  return element("table", { class: "study-table practice-answers" },
+  return studyScroll(element("table", { class: "study-table practice-answers" },
     element("caption", {}, "Your answers: each is checked when you leave its cell"),
     element("thead", {}, element("tr", {}, element("td"),
       ...columns.map((column) => element("th", { scope: "col" }, column)))),
-    element("tbody", {}, ...body));
+    element("tbody", {}, ...body)));
 }
 
 function showChecked(checked, left, verdicts, fields, said, outcome) {
