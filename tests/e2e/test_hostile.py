@@ -8,7 +8,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import sanitized, shared_directory, verdicts
+from tools import NO_SANDBOX_HERE, sandbox_works, sanitized, shared_directory, verdicts
 
 PYTHON = "/usr/bin/python3"
 NOBODY = 65534
@@ -190,6 +190,8 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
     prefix = as_user(user)
     if prefix is None:
         pytest.skip("grading as root needs the tests to run as root")
+    if sandbox and not sandbox_works():
+        pytest.skip(NO_SANDBOX_HERE)
     student = hostile_program(world, name)
     tmp = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
     tmp.chmod(0o777)
