@@ -421,7 +421,8 @@ def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
     assert done.returncode == 2
     assert done.stderr == (b"osdemo-grade: bwrap cannot make a sandbox here: "
                            b"bwrap: No permissions to create new namespace (--no-sandbox grades without it)\n")
-    done = tool("osdemo-grade", directory, "--no-sandbox", "--", program("inorder"), env=env)
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    done = tool("osdemo-grade", directory, "--no-sandbox", *memory, "--", program("inorder"), env=env)
     assert done.returncode == 0
     assert done.stderr.count(b"\n") == 1 and done.stderr.startswith(b"osdemo-grade: warning: --no-sandbox")
 

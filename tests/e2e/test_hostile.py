@@ -225,13 +225,24 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
 USERS = ["root", "unprivileged"]
 
 
+@pytest.fixture(scope="module")
+def peak_allowed(world):
+    """64 MiB; a sanitizer build of the grader maps far more before it does
+    anything, so there it is 64 MiB above its peak on a program that writes
+    nothing."""
+    if not sanitized("osdemo-grade"):
+        return 64 * 1024
+    return grade_hostile(world, "writes-to-an-inherited-descriptor", "unprivileged", False)[2] + \
+        64 * 1024
+
+
 @pytest.mark.parametrize("user", USERS)
 @pytest.mark.parametrize("name", sorted(HOSTILE))
-def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, name, user):
+def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, peak_allowed, name, user):
     found, report, peak_kib = grade_hostile(world, name, user, sandbox=True)
     assert found and "PASS" not in found.values(), report
     if name == "writes-60-MiB-of-line-feeds":
-        assert peak_kib < 64 * 1024
+        assert peak_kib < peak_allowed
         assert "    copy.txt differs: first difference at line 1, column 1\n" in report
 
 
@@ -239,11 +250,11 @@ def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, name, user):
 @pytest.mark.parametrize("user", USERS)
 @pytest.mark.parametrize("name", ["writes-to-an-inherited-descriptor", "forks-and-regroups",
                                   "writes-60-MiB-of-line-feeds", "shuts-its-directory"])
-def test_without_the_sandbox_a_program_still_leaves_nothing(world, name, user):
+def test_without_the_sandbox_a_program_still_leaves_nothing(world, peak_allowed, name, user):
     found, report, peak_kib = grade_hostile(world, name, user, sandbox=False)
     assert found and "PASS" not in found.values(), report
     if name == "writes-60-MiB-of-line-feeds":
-        assert peak_kib < 64 * 1024
+        assert peak_kib < peak_allowed
 
 
 @pytest.mark.parametrize("sandbox", [True, False])
