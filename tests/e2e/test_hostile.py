@@ -260,9 +260,9 @@ def test_without_the_sandbox_a_program_still_leaves_nothing(world, peak_allowed,
 @pytest.mark.parametrize("sandbox", [True, False])
 @pytest.mark.parametrize("user", USERS)
 def test_eight_spinning_threads_are_a_time_limit(world, user, sandbox):
-    # Wall-clock time to spare: on a busy machine the eight threads may get only two processors.
+    # Wall-clock time to spare: on a busy machine the eight threads may get little more than one processor.
     found, report, _ = grade_hostile(world, "spins-in-eight-threads", user, sandbox,
-                                     limits=("--timeout", "6"))
+                                     limits=("--timeout", "12"))
     assert set(found.values()) == {"TIMEOUT"}
-    assert report.count("    more than 7 s of processor time: its process group was killed\n") == \
+    assert report.count("    more than 13 s of processor time: its process group was killed\n") == \
         len(found)
