@@ -103,7 +103,7 @@ void emit(const std::string& bytes) {
 // Before main, and before anything opens a file.
 [[gnu::constructor(101)]] void start_console() {
   start_exit_steps();
-  terminal::start(program_name());
+  terminal::start();
   std::set_new_handler([] { end_abruptly("out of memory"); });
   std::set_terminate(end_on_uncaught_exception);
 }
@@ -130,9 +130,9 @@ void flush_output() {
   std::string bytes;
   bytes.swap(c.pending);
   if (!terminal::write_all(STDOUT_FILENO, bytes.data(), bytes.size())) {
-    std::string message =
-        std::string(program_name()) + ": cannot write the output: " + std::strerror(errno) + "\n";
-    terminal::write_all(STDERR_FILENO, message.data(), message.size());
+    std::string line =
+        terminal::error_line(std::string("cannot write the output: ") + std::strerror(errno));
+    terminal::write_all(STDERR_FILENO, line.data(), line.size());
     _exit(1);
   }
 }
@@ -184,28 +184,11 @@ int getch() {
             quote_answer(answer));
 }
 
-short read_number(const char* what) {
-  Input& input = console().input;
-  std::string answer = input.next_word();
-  short value = 0;
-  switch (scan_number(input, value)) {
-    case Scan::ok:
-      record_scanned("number " + std::to_string(value));
-      input.answer_read();
-      return value;
-    case Scan::not_a_number:
-      bad_input("expected a number for %s, got \"%s\"", what, quote_answer(answer));
-    case Scan::out_of_range:
-      bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
-    case Scan::too_long:
-      answer_too_long(what, answer);
-    case Scan::end_of_input:
-      break;
-  }
-  bad_input("the input ended before %s", what);
-}
-
-bool scan_number(short& target, const char* what) {
+// One "%d" answer into "target"; true when it was a number. A failed
+// conversion is bad input, or, when "forgiving", leaves "target" and the
+// answer as they were; out of range, too long and the end of the input are
+// bad input either way.
+static bool take_number(short& target, const char* what, bool forgiving) {
   Input& input = console().input;
   std::string answer = input.next_word();
   switch (scan_number(input, target)) {
@@ -214,6 +197,7 @@ bool scan_number(short& target, const char* what) {
       input.answer_read();
       return true;
     case Scan::not_a_number:
+      if (!forgiving) bad_input("expected a number for %s, got \"%s\"", what, quote_answer(answer));
       record_scanned("unread");
       return false;
     case Scan::out_of_range:
@@ -224,6 +208,16 @@ bool scan_number(short& target, const char* what) {
       break;
   }
   bad_input("the input ended before %s", what);
+}
+
+short read_number(const char* what) {
+  short value = 0;
+  take_number(value, what, false);
+  return value;
+}
+
+bool scan_number(short& target, const char* what) {
+  return take_number(target, what, true);
 }
 
 void read_word(char* word, int capacity, const char* what) {
@@ -243,7 +237,7 @@ void read_word(char* word, int capacity, const char* what) {
 void tell_user(const std::string& message) {
   Console& c = console();
   flush_output();
-  std::string line = std::string(program_name()) + ": " + message + "\n";
+  std::string line = terminal::error_line(message);
   if (!system_calls.is_terminal(STDERR_FILENO)) {
     terminal::write_all(STDERR_FILENO, line.data(), line.size());
     return;

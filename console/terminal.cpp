@@ -20,19 +20,18 @@ termios saved_mode;  // the terminal's own mode, taken at the start of each key 
 termios key_mode;    // the same without canonical mode and echo: one key per read
 volatile std::sig_atomic_t in_key_wait = 0;
 
-// One line on standard error: "program: message".
-void say(const char* program, const std::string& message) {
-  std::string line = std::string(program) + ": " + message + "\n";
+void say(const std::string& message) {
+  std::string line = error_line(message);
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 
 // A descriptor the caller closed would go to the next file opened (a trace,
 // a copy's destination) and the console's output with it.
-void open_closed_standard_descriptors(const char* program) {
+void open_closed_standard_descriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     if (open("/dev/null", O_RDWR) == fd) continue;  // the lowest free descriptor: this one
-    say(program, std::string("cannot open /dev/null: ") + std::strerror(errno));
+    say(std::string("cannot open /dev/null: ") + std::strerror(errno));
     _exit(1);
   }
 }
@@ -80,7 +79,7 @@ std::string& small_terminal_warning() {
 }
 
 // The screens need 80 columns and 25 rows; a smaller terminal is told.
-void warn_if_small(const char* program) {
+void warn_if_small() {
   winsize size;
   if (!system_calls.is_terminal(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
     return;
@@ -89,7 +88,7 @@ void warn_if_small(const char* program) {
   small_terminal_warning() = "the terminal has " + std::to_string(size.ws_col) + " columns and " +
                              std::to_string(size.ws_row) +
                              " rows; the screens need 80 columns and 25 rows";
-  say(program, small_terminal_warning());
+  say(small_terminal_warning());
 }
 
 // Keys that came in the same read as the last one, waiting for the next key wait.
@@ -99,12 +98,12 @@ bool keys_ended = false;
 
 }  // namespace
 
-void start(const char* program) {
-  open_closed_standard_descriptors(program);
+void start() {
+  open_closed_standard_descriptors();
   push_exit_step(restore, StepSafety::signal_safe);
   handle(SIGTSTP, stop);
   handle(SIGCONT, resume);
-  warn_if_small(program);
+  warn_if_small();
 }
 
 const std::string& size_warning() {

@@ -25,7 +25,7 @@ namespace terminal {
 // that are closed are opened on /dev/null, so no file takes their place; the
 // terminal's mode is an exit step, and Ctrl-Z is handled; a terminal smaller than 80x25 gets one
 // warning line on standard error, and the program runs anyway.
-void start(const char* program);
+void start();
 
 bool input_is_terminal();
 bool output_is_terminal();
@@ -36,6 +36,10 @@ bool error_shares_the_screen();
 // "" when it gave none. The first clear screen wipes it, so it is told again
 // at the end.
 const std::string& size_warning();
+
+// The line that tells the user something on standard error:
+// "program: message" and a line feed.
+std::string error_line(const std::string& message);
 
 std::string clear_sequence();
 std::string move_sequence(int x, int y);

@@ -1,9 +1,14 @@
 // terminal_sequences.cpp: the pure parts of the terminal, the same for a
-// real terminal and the browser page: the sequences written, and how many
-// bytes of input make up one key.
+// real terminal and the browser page: the sequences written, the line that
+// tells the user something, and how many bytes of input make up one key.
+#include "console.h"
 #include "terminal.h"
 
 namespace terminal {
+
+std::string error_line(const std::string& message) {
+  return std::string(program_name()) + ": " + message + "\n";
+}
 
 std::string clear_sequence() {
   return "\x1b[H\x1b[2J";

@@ -145,7 +145,7 @@ std::size_t pasted_line(char* buffer, std::size_t size, bool shown) {
 // runtime starts with one that leaves a new file no permission at all. The
 // page gets the screen as it is at the end (a message on standard error
 // shows on it, as on a terminal).
-void start(const char*) {
+void start() {
   umask(022);
   push_exit_step(show_page, StepSafety::at_exit_only);
 }

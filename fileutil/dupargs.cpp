@@ -3,8 +3,6 @@
 // source, and each line feed is written as carriage return + line feed.
 // "success" is written only when every character reached the destination;
 // a copy that fails leaves the destination as it was.
-#include <cstdlib>
-
 #include "console.h"
 #include "textfile.h"
 
@@ -15,16 +13,12 @@
 }
 
 // Copies the characters a block at a time, as the source stores them, until
-// the end of the source or the first failed write, reports and ends the
-// program. A block of CR LF text is written just as it was read. "fp2" is
-// null when the destination could not be opened.
-[[noreturn]] void copy_stream(TextFile* fp1, TextFile* fp2) {
-  if (fp2 == nullptr) not_success();
+// the end of the source or the first failed write; false when the copy
+// failed. A block of CR LF text is written just as it was read.
+bool copy_stream(TextFile* fp1, TextFile* fp2) {
   for (auto block = text_stored_block(fp1); !block.empty(); block = text_stored_block(fp1))
     if (!text_write_stored(fp2, block)) break;  // the close reports the error
-  if (!close_copy(fp1, fp2)) not_success();
-  print("success");
-  std::exit(0);
+  return close_copy(fp1, fp2);
 }
 
 int main(int argc, char* argv[]) {
@@ -38,5 +32,7 @@ int main(int argc, char* argv[]) {
   if (f == nullptr) not_success();
   // The destination is written under a temporary name and renamed over it
   // at the close, so neither it nor the source is ever emptied.
-  copy_stream(f, open_copy(argv[2], f));
+  TextFile* g = open_copy(argv[2], f);
+  if (g == nullptr || !copy_stream(f, g)) not_success();
+  print("success");
 }

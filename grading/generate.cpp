@@ -24,13 +24,6 @@ const ProgramCases* cases_for(const std::string& program) {
   return found == registry().end() ? nullptr : &found->second;
 }
 
-const std::vector<std::string>& program_names() {
-  static const std::vector<std::string> names = {
-      "inorder", "burstord", "slicer",   "turnque", "agedpg",  "stalepg", "farsight", "rarepg",
-      "rarepg2", "safechk",  "texttaly", "dupask",  "dupargs", "flatcat", "usercat",  "roottree"};
-  return names;
-}
-
 std::string joined(const std::vector<Answer>& answers) {
   std::string text;
   for (const auto& answer : answers) text += answer.text + "\n";

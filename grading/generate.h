@@ -39,7 +39,6 @@ struct ProgramCases {
 
 // The sixteen programs' classes; null for a name that is not one of them.
 const ProgramCases* cases_for(const std::string& program);
-const std::vector<std::string>& program_names();
 
 // Makers share these: the answers as piped in, and answers spoiled the two
 // usual ways.

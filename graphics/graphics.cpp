@@ -24,6 +24,14 @@
 
 namespace {
 
+// What initgraph reports, as the programs were written to expect: a driver
+// number below 0 when no graphics screen was found (the dialogue stays in
+// text mode), otherwise the numbers of the one 640x480 16-colour screen
+// there is. The diagram programs never look at them.
+constexpr int no_graphics_found = -2;
+constexpr int screen_driver = 9;
+constexpr int screen_mode = 2;
+
 // Console text is white, or dark grey while the background is a light
 // colour, so the dialogue stays readable.
 int console_text_colour(int background) {
@@ -136,11 +144,11 @@ void initgraph(int& driver, int& mode, const char*) {
   if (!g.backend) {
     // Said now, before the dialogue: the stop comes at the first drawing call.
     if (!reason.empty()) tell_user(reason);
-    driver = -2;  // no graphics: the dialogue stays in text mode
+    driver = no_graphics_found;
     return;
   }
-  driver = 9;
-  mode = 2;
+  driver = screen_driver;
+  mode = screen_mode;
   g.canvas.clear();
   g.canvas.set_background(0);
   g.colour = 15;

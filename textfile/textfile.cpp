@@ -9,19 +9,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <string_view>
 
 #include "console.h"
-#include "exit_steps.h"
 #include "mapped.h"
 #include "terminal.h"
 #include "textfast.h"
+#include "textfile_internal.h"
+
+using namespace text_streams;
 
 namespace {
 
@@ -124,10 +122,15 @@ bool put_formed(TextFile* file, std::span<const unsigned char> block, std::size_
 
 }  // namespace
 
-namespace {
+namespace text_streams {
 
-// Why the last opening or closing failed, as file_failed reports it.
-std::string failure;
+namespace {
+std::string failure;  // why the last opening or closing failed
+}  // namespace
+
+const std::string& last_failure() {
+  return failure;
+}
 
 void fail(const std::string& reason, int error) {
   failure = reason;
@@ -154,71 +157,11 @@ void free_stream(TextFile* file) {
   delete file;
 }
 
-// While a temporary copy file exists, its path is here (empty otherwise), and
-// an exit step removes it: at exit, or when a signal ends the program.
-char temporary_path[PATH_MAX];
-int removal_step = -1;
-
-// Async-signal-safe.
-void remove_leftover() {
-  if (temporary_path[0] != '\0') system_calls.unlink(temporary_path);
-  temporary_path[0] = '\0';
-}
-
-// Creates ".NAME.XXXXXX" (exclusive, mode 0600) beside "target", with the
-// signals held off so the handler never sees half a path; -1 on failure.
-int make_temporary(const std::string& target) {
-  std::size_t slash = target.rfind('/');
-  std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1, 200);
-  std::string pattern = directory + "." + base + ".XXXXXX";
-  if (pattern.size() >= sizeof temporary_path) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  sigset_t held = exit_signals(), before;
-  sigprocmask(SIG_BLOCK, &held, &before);
-  std::memcpy(temporary_path, pattern.c_str(), pattern.size() + 1);
-  int fd = system_calls.make_temporary(temporary_path, O_CLOEXEC);
-  int error = errno;
-  if (fd < 0)
-    temporary_path[0] = '\0';
-  else
-    removal_step = push_exit_step(remove_leftover, StepSafety::signal_safe);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  errno = error;
-  return fd;
-}
-
-// The copy is over: its temporary file is removed (unless it was renamed)
-// and so is its exit step.
-void forget_temporary(const TextFile* file, bool remove) {
-  if (file->temporary.empty()) return;
-  if (remove) system_calls.unlink(file->temporary.c_str());
-  temporary_path[0] = '\0';
-  drop_exit_step(removal_step);
-}
-
-// Gives the temporary file the permission bits of the file it replaces (or
-// those a new file gets) and, where the user may set it, its owner.
-bool take_over_status(int fd, const struct stat* replaced_file) {
-  if (replaced_file == nullptr) {
-    mode_t mask = umask(0);
-    umask(mask);
-    return fchmod(fd, 0666 & ~mask) == 0;
-  }
-  mode_t mode = replaced_file->st_mode & 07777;
-  if (fchown(fd, replaced_file->st_uid, replaced_file->st_gid) != 0 &&
-      fchown(fd, static_cast<uid_t>(-1), replaced_file->st_gid) != 0)
-    mode &= ~static_cast<mode_t>(06000);  // set-id bits never pass to another owner
-  return fchmod(fd, mode) == 0;
-}
-
 bool same_inode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}  // namespace
+}  // namespace text_streams
 
 TextFile* open_text(const char* name, const char* mode) {
   bool writing = std::strcmp(mode, "w") == 0;
@@ -243,100 +186,6 @@ TextFile* open_text(const char* name, const char* mode) {
   TextFile* file = make_stream(fd, writing, name);
   file->created = writing && !existed;
   return file;
-}
-
-namespace {
-
-// The copy of a regular file goes to a temporary file beside "target", the
-// file it will replace ("replaced_file", null when there is none yet).
-TextFile* open_temporary(const char* name, const std::string& target,
-                         const struct stat* replaced_file) {
-  int fd = make_temporary(target);
-  if (fd < 0) {
-    int error = errno;
-    if (replaced_file == nullptr)
-      fail_with_errno(name, error);
-    else
-      fail(
-          quote_answer(name) + ": no temporary file can be made beside it: " + std::strerror(error),
-          error);
-    return nullptr;
-  }
-  TextFile* file = make_stream(fd, true, name);
-  file->temporary = temporary_path;
-  file->target = target;
-  if (!take_over_status(fd, replaced_file)) {
-    int error = errno;
-    system_calls.close(fd);
-    forget_temporary(file, true);
-    free_stream(file);
-    fail_with_errno(name, error);
-    return nullptr;
-  }
-  return file;
-}
-
-}  // namespace
-
-TextFile* open_copy(const char* name, const TextFile* source) {
-  std::string same =
-      quote_answer(source->name) + " and " + quote_answer(name) + " are the same file";
-  struct stat from, to, link;
-  if (system_calls.fstat(source->fd, &from) != 0) {
-    fail_with_errno(source->name, errno);
-    return nullptr;
-  }
-  // Opening for writing neither creates nor empties: it shows what the
-  // destination is and whether it may be written.
-  int fd = system_calls.open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0 && errno == ENOENT) {
-    if (lstat(name, &link) == 0) {
-      fail(quote_answer(name) + ": " + std::strerror(ENOENT) +
-               " (a symbolic link to no file, left as it is)",
-           ENOENT);
-      return nullptr;
-    }
-    if (name[0] == '\0' || std::string_view(name).ends_with('/')) {
-      fail_with_errno(name, name[0] == '\0' ? ENOENT : EISDIR);
-      return nullptr;
-    }
-    return open_temporary(name, name, nullptr);
-  }
-  if (fd < 0) {
-    int error = errno;
-    if (same_file(source, name))
-      fail(same, EEXIST);
-    else
-      fail_with_errno(name, error);
-    return nullptr;
-  }
-  if (system_calls.fstat(fd, &to) != 0) {
-    int error = errno;
-    system_calls.close(fd);
-    fail_with_errno(name, error);
-    return nullptr;
-  }
-  if (same_inode(from, to)) {
-    system_calls.close(fd);
-    fail(same, EEXIST);
-    return nullptr;
-  }
-  if (!S_ISREG(to.st_mode)) {       // a device, a pipe, a terminal: written in place
-    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
-    return make_stream(fd, true, name);
-  }
-  system_calls.close(fd);
-  // A symbolic link stays a link: the file it points to is replaced.
-  std::string target = name;
-  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(name, resolved) == nullptr) {
-      fail_with_errno(name, errno);
-      return nullptr;
-    }
-    target = resolved;
-  }
-  return open_temporary(name, target, &to);
 }
 
 int text_refill(TextFile* file) {
@@ -391,16 +240,7 @@ bool text_write_twice(TextFile* file, std::span<const unsigned char> block) {
 bool close_text(TextFile* file) {
   if (file->writing) flush(file);
   if (system_calls.close(file->fd) != 0 && file->error == 0) file->error = errno;
-  if (!file->temporary.empty() && file->error == 0) {
-    // Renamed, and forgotten by the signal handler, in one step.
-    sigset_t held = exit_signals(), before;
-    sigprocmask(SIG_BLOCK, &held, &before);
-    if (system_calls.rename(file->temporary.c_str(), file->target.c_str()) == 0)
-      temporary_path[0] = '\0';
-    else
-      file->error = errno;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-  }
+  if (!file->temporary.empty() && file->error == 0 && !rename_temporary(file)) file->error = errno;
   int error = file->error;
   if (error != 0 && file->created) system_calls.unlink(file->name.c_str());
   forget_temporary(file, error != 0);
@@ -408,16 +248,6 @@ bool close_text(TextFile* file) {
   free_stream(file);
   errno = error;
   return error == 0;
-}
-
-bool close_copy(TextFile* source, TextFile* copy) {
-  if (close_text(source)) return close_text(copy);
-  std::string reason = failure;
-  int error = errno;
-  copy->error = error;  // the copy is thrown away
-  close_text(copy);
-  fail(reason, error);
-  return false;
 }
 
 namespace {
@@ -428,9 +258,9 @@ namespace {
 TextTally count_mapped(TextFile* file) {
   TextTally tally;
   struct stat status;
-  if (file->writing || file->ended || file->next != file->end || fstat(file->fd, &status) != 0 ||
-      !S_ISREG(status.st_mode) || status.st_size < static_cast<off_t>(mapped_size) ||
-      lseek(file->fd, 0, SEEK_CUR) != 0)
+  if (file->writing || file->ended || file->next != file->end ||
+      system_calls.fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size < static_cast<off_t>(mapped_size) || lseek(file->fd, 0, SEEK_CUR) != 0)
     return tally;
   MappedTally done = tally_mapped(file->fd, static_cast<std::size_t>(status.st_size), tally);
   file->ended = done.ended;
@@ -459,5 +289,5 @@ bool same_file(const TextFile* file, const char* name) {
 }
 
 void file_failed() {
-  bad_input(failure);
+  bad_input(last_failure());
 }

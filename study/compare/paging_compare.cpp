@@ -87,9 +87,9 @@ std::vector<int> parse_frame_counts(const std::string& text) {
     const std::string_view item = items[i];
     const FieldPlace place{0, int(i + 1), "", "--frames"};
     const size_t dash = item.find('-', 1);
-    auto number = [&](std::string_view text, long long lowest) {
+    auto number = [&](std::string_view digits, long long lowest) {
       try {
-        return whole_number(text, lowest, most_frames, place);
+        return whole_number(digits, lowest, most_frames, place);
       } catch (const InputError& error) {
         throw OptionError(error.what());
       }

@@ -88,6 +88,11 @@ SchedulerRun run_burstord(const std::vector<int>& bursts) {
     if (i > 0 && bt[i] == bt[i - 1] && who[i] < who[i - 1]) ties_reordered = true;
     clock = finish;
   }
+  long long waiting = 0, turnaround = 0;
+  for (const ProcessFigures& p : run.processes) waiting += p.waiting, turnaround += p.finish;
+  run.figures.push_back("total waiting time " + n(waiting) +
+                        " and total starting time: the sum of the starting times");
+  run.figures.push_back("total turnaround time " + n(turnaround) + ": the sum of the end times");
   run.notes.push_back(
       "Every job is there from time 0, so a job's waiting time is its starting time and its "
       "turnaround time is its end time.");

@@ -21,35 +21,50 @@ void record(PagingRun& run, int reference, const Frames& frames, bool fault,
   if (fault) run.faults++;
 }
 
+// Moves the page hit in frame j next to the write position's far side, the
+// pages in between one place towards it: stalepg's reordering.
+void move_to_newest(Frames& frames, int j, int write) {
+  std::optional<int> page = frames[static_cast<std::size_t>(j)];
+  int newest = (write + 2) % 3;
+  while (j != newest) {
+    frames[static_cast<std::size_t>(j)] = frames[static_cast<std::size_t>((j + 1) % 3)];
+    j = (j + 1) % 3;
+  }
+  frames[static_cast<std::size_t>(j)] = page;
+}
+
 // agedpg and stalepg: the write position runs 0, 1, 2 and wraps to 0.
 PagingExplanation three_frames(const std::vector<int>& references, bool reorder_on_hit) {
   PagingExplanation out;
   out.run.frame_count = 3;
   Frames frames(3);
   int write = 0;
-  for (int page : references) {
+  std::vector<std::size_t> loaded(3),
+      used(3);  // per frame: the reference that loaded, last used it
+  for (std::size_t i = 0; i < references.size(); i++) {
+    int page = references[i];
     auto at = std::find(frames.begin(), frames.end(), std::optional<int>(page));
     if (at != frames.end()) {
-      if (reorder_on_hit) {
-        int j = static_cast<int>(at - frames.begin()), newest = (write + 2) % 3;
-        while (j != newest) {
-          frames[static_cast<std::size_t>(j)] = frames[static_cast<std::size_t>((j + 1) % 3)];
-          j = (j + 1) % 3;
-        }
-        frames[static_cast<std::size_t>(j)] = page;
-      }
+      if (reorder_on_hit) move_to_newest(frames, static_cast<int>(at - frames.begin()), write);
       record(out.run, page, frames, false, std::nullopt, "");
       continue;
     }
     if (write == 3) write = 0;
-    std::optional<int> victim = frames[static_cast<std::size_t>(write)];
-    std::string why =
-        "frame " + n(write + 1) +
-        (victim ? " holds the page " +
-                      std::string(reorder_on_hit ? "used least recently" : "loaded earliest") +
-                      ", " + n(*victim)
-                : " is still free");
-    frames[static_cast<std::size_t>(write++)] = page;
+    std::size_t frame = static_cast<std::size_t>(write++);
+    std::optional<int> victim = frames[frame];
+    std::string why = "frame " + n(write) + " is still free";
+    if (victim && reorder_on_hit) {
+      std::size_t last = 0;  // the frames move, so the victim's last use is looked up by page
+      for (std::size_t k = 0; k < i; k++)
+        if (references[k] == *victim) last = k + 1;
+      why = "frame " + n(write) + " holds " + n(*victim) + ", used least recently, at reference " +
+            n(static_cast<long long>(last));
+    } else if (victim) {
+      why = "frame " + n(write) + " holds " + n(*victim) + ", loaded earliest, at reference " +
+            n(static_cast<long long>(loaded[frame]));
+    }
+    frames[frame] = page;
+    loaded[frame] = i + 1;
     record(out.run, page, frames, true, victim, why);
   }
   return out;

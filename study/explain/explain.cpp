@@ -90,11 +90,24 @@ std::string explain_json(const RunFacts& facts) {
   return explained ? json_text(explained_json(*explained)) : "null";
 }
 
-std::string explain_json(const std::string& program, const std::string& record) {
+std::string explain_svg(const RunFacts& facts) {
+  std::optional<Explained> explained = explain_run(facts);
+  return explained ? explained_svg(*explained) : "";
+}
+
+static RunFacts facts_of(const std::string& program, const std::string& record) {
   RunFacts facts;
   facts.program = program;
   facts.record = record;
-  return explain_json(facts);
+  return facts;
+}
+
+std::string explain_json(const std::string& program, const std::string& record) {
+  return explain_json(facts_of(program, record));
+}
+
+std::string explain_svg(const std::string& program, const std::string& record) {
+  return explain_svg(facts_of(program, record));
 }
 
 }  // namespace study

@@ -92,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Screen, PlainText,
                                                      print("%c", 'z');
                                                    },
                                                    "   42| ab|\n  z"}),
-                         [](const testing::TestParamInfo<PlainCase>& info) {
+                         [](const testing::TestParamInfo<PlainCase>& test) {
                            std::string name;
-                           for (const char* c = info.param.what; *c; c++)
+                           for (const char* c = test.param.what; *c; c++)
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });

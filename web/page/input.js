@@ -51,7 +51,11 @@ function takeTyped() {
 keysField.addEventListener("input", (event) => {
   if (!event.isComposing) takeTyped();
 });
-keysField.addEventListener("compositionend", takeTyped);
+keysField.addEventListener("compositionstart", () => keysField.classList.add("composing"));
+keysField.addEventListener("compositionend", () => {
+  keysField.classList.remove("composing");
+  takeTyped();
+});
 keysField.addEventListener("paste", (event) => {
   event.preventDefault();
   const text = event.clipboardData.getData("text/plain");

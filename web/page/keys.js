@@ -17,13 +17,14 @@ const keySequences = {
 // Ctrl+C, or null for a key the browser keeps: Tab and Shift+Tab move the
 // focus on, Ctrl+V pastes (the paste event types it), Alt and Meta keys are
 // the browser's shortcuts, F5, F11 and F12 reload, go full screen and open
-// the developer tools.
+// the developer tools. Ctrl+Z and Ctrl+\, which a terminal turns into
+// signals for stopping a job and quitting, stay the browser's too.
 function keyMeaning(event) {
   if (event.altKey || event.metaKey || event.isComposing) return null;
   const key = event.key;
   if (event.ctrlKey) {
     if (/^[cC]$/.test(key)) return { stop: true };
-    if (/^[a-zA-Z@[\\\]^_]$/.test(key) && !/^[vV]$/.test(key))
+    if (/^[a-zA-Z@[\]^_]$/.test(key) && !/^[vVzZ]$/.test(key))
       return { bytes: Uint8Array.of(key.toUpperCase().charCodeAt(0) & 0x1f) };
     return null;
   }

@@ -143,8 +143,10 @@ function start(name, args = [], pasted = null) {
   });
 }
 
-// The page as before a run: empty screens, transcript and messages.
+// The page as before a run: empty screens, transcript and messages. A run
+// still waiting is stopped, so its instance ends rather than wait for ever.
 function clearRun() {
+  if (runIsLive()) stopRun();
   current = null;
   byId("transcript").textContent = "";
   byId("messages").textContent = "";

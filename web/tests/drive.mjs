@@ -17,6 +17,8 @@
 //                 {stop: true}    the Stop button; {interrupt: true}: Ctrl+C on the screen
 //                 {click: SELECTOR} clicked at its middle, as a mouse does; {tap: SELECTOR}
 //                 {press: KEY}    pressed wherever the focus is; {type: TEXT}: typed there
+//                 {compose: TEXT} composed a letter at a time by an input method, as a
+//                                 phone's keyboard does, then committed; records what showed
 //                 {upload: [{name, base64}]} put in through the file field
 //                 {probe: true}   records the focus, the cursor, the scroll and the layout
 //               before each answer, key, paste and stop, and at the end, a snapshot records
@@ -115,6 +117,21 @@ async function clickAt(page, selector, tap) {
   await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
 
+// An input method composing the text a letter at a time, then committing it.
+async function compose(page, text, result) {
+  const cdp = await page.context().newCDPSession(page);
+  for (let i = 1; i <= text.length; i++)
+    await cdp.send("Input.imeSetComposition", { text: text.slice(0, i), selectionStart: i,
+                                                 selectionEnd: i });
+  result.composing.push(await page.evaluate(() => {
+    const field = document.getElementById("keys");
+    return { value: field.value, opacity: getComputedStyle(field).opacity,
+             waiting: document.getElementById("screen").dataset.waiting || "" };
+  }));
+  await cdp.send("Input.insertText", { text });
+  await cdp.detach();
+}
+
 async function doStep(page, step, result) {
   const waitFor = (kind) => page.waitForSelector(`#screen[data-waiting="${kind}"]`, wait);
   await page.waitForSelector("#screen[data-waiting], #status:not(:empty)", wait);
@@ -142,6 +159,8 @@ async function doStep(page, step, result) {
     await page.keyboard.press(step.press);
   } else if (step.type) {
     await page.keyboard.type(step.type);
+  } else if (step.compose) {
+    await compose(page, step.compose, result);
   } else if (step.upload) {
     await upload(page, step.upload);
   } else if (step.probe) {
@@ -252,7 +271,8 @@ async function finish(page, context, script, result) {
 
 // One session in a context of its own.
 async function session(script) {
-  const result = { requests: [], errors: [], snapshots: [], downloads: {}, probes: [] };
+  const result = { requests: [], errors: [], snapshots: [], downloads: {}, probes: [],
+                   composing: [] };
   const context = await newContext(script);
   context.on("request", (request) => result.requests.push(request.url()));
   const page = await context.newPage();

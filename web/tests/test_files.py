@@ -18,7 +18,8 @@ def uploads(files):
 SOURCE = {"in.txt": b"one two\r\nthree\r\n\r\nfour\n\x1aafter the end\n"}
 
 
-def test_texttaly_counts_an_uploaded_file(tmp_path):
+def test_texttaly_counts_a_file_uploaded_while_it_waits(tmp_path):
+    # The file goes in once the run waits for its name: the run sees it at once.
     steps = [("answer", "enter the file name: ", "in.txt"), ("key", "x")]
     page = session("texttaly", steps, uploads=uploads(SOURCE))
     native_files(tmp_path, SOURCE)

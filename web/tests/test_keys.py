@@ -39,6 +39,18 @@ def test_backspace_takes_back_a_whole_utf8_character():
     assert page["transcript"] == with_answers(native.text, INORDER_ONE)
 
 
+def test_a_phones_keyboard_composing_words_types_them():
+    # Each answer composed by the input method (shown at the cursor meanwhile), then Enter.
+    steps = [step for answer in [s[2] for s in INORDER if s[0] == "answer"]
+             for step in ({"compose": answer}, {"press": "Enter"})]
+    page = session("inorder", [*steps, ("key", "x")], phone=True,
+                   viewport={"width": 375, "height": 667})
+    answers = [s[2] for s in INORDER if s[0] == "answer"]
+    assert page["composing"] == [{"value": a, "opacity": "1", "waiting": "answer"} for a in answers]
+    assert page["status"] == "0"
+    assert page["transcript"] == with_answers(run("inorder", piped(INORDER)).text, INORDER)
+
+
 def test_ctrl_v_types_the_clipboard():
     clipboard = "".join(step[2] + "\n" for step in INORDER if step[0] == "answer")
     page = session("inorder", [{"clipboard": clipboard}, ("key", "x")])
@@ -60,3 +72,11 @@ def test_stop_and_ctrl_c_end_the_run_with_status_130(stop, at):
     assert page["messages"] == ""
     full = with_answers(run("inorder", piped(INORDER)).text, INORDER)
     assert full.startswith(page["transcript"]) and page["transcript"].count("\n") >= at
+
+
+def test_start_again_ends_the_waiting_run_without_a_trace_on_the_new_one():
+    # The first run, stopped by Start again, shows neither its ^C nor its status.
+    page = session("inorder", [INORDER[0], {"click": "#restart"}, *INORDER])
+    status = native_screens("inorder", INORDER, page["snapshots"][1:])
+    assert page["status"] == str(status) == "0"
+    assert page["transcript"] == with_answers(run("inorder", piped(INORDER)).text, INORDER)
