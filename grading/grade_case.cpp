@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "diagnosis.h"
 #include "run.h"
 
 namespace {
@@ -171,6 +172,14 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
   return report;
 }
 
+// "looks like: ..." when the figures printed are those of a usual wrong rule.
+std::string diagnosis(const Suite& suite, const SuiteCase& each, const std::string& printed) {
+  const fs::path answers = each.directory / "answers";
+  if (suite.program.empty() || !fs::exists(answers)) return "";
+  const auto rule = practice::looks_like(suite.program, read_file(answers), printed);
+  return rule ? "looks like: " + *rule + "\n" : "";
+}
+
 }  // namespace
 
 Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase& each) {
@@ -200,6 +209,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   if (!graded.report.empty()) {
     graded.verdict = Verdict::fail;
     graded.report += errors_shown(outcome.errors);
+    graded.report += diagnosis(suite, each, outcome.output);
   }
   return graded;
 }
