@@ -10,6 +10,7 @@
 //                              when the run's explanation is shown
 //     {upload: [{name, base64}]}  files put in through the file field
 //     {fill: SELECTOR, value}  a field's text replaced, then left with Tab
+//     {select: SELECTOR, value}  a choice made
 //     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
 //     {read: true}             a snapshot of the study views (see views())
 // Every step waits until the view has shown its answer. The browser is the
@@ -127,6 +128,8 @@ async function session(script) {
     } else if (step.fill) {
       await page.fill(step.fill, step.value);
       await page.press(step.fill, "Tab");
+    } else if (step.select) {
+      await page.selectOption(step.select, step.value);
     } else if (step.click) {
       await page.click(step.click);
       await page.waitForLoadState();  // a link's page, when it was one

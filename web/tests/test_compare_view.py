@@ -8,7 +8,9 @@ import pytest
 from study_page import drive_views, tool
 
 # The command's options for the page's ones.
-FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "frames": "--frames",
+FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "rr_order": "--rr-order",
+         "mlfq_quanta": "--mlfq-quanta", "mlfq_boost": "--mlfq-boost", "aging": "--aging",
+         "frames": "--frames",
          "head": "--head", "cylinders": "--cylinders", "direction": "--direction"}
 
 
@@ -32,7 +34,10 @@ EDITS = {
               {"fill": '[aria-label="process 5, process"]', "value": "P5"},
               {"fill": '[aria-label="process 5, arrival"]', "value": "6"},
               {"fill": '[aria-label="process 5, burst"]', "value": "2"},
-              {"click": "#policy-mlfq"}, {"fill": "#compare-option-quantum", "value": "3"}],
+              {"fill": "#compare-option-quantum", "value": "3"},
+              {"select": "#compare-option-rr_order", "value": "preempted-first"},
+              {"fill": "#compare-option-mlfq_quanta", "value": "3,6"},
+              {"fill": "#compare-option-aging", "value": "2"}, {"click": "#policy-mlfq"}],
     "paging": [{"fill": '[aria-label="reference 5, page"]', "value": "9"},
                {"click": '[aria-label="Remove reference 12"]'},
                {"fill": "#compare-option-frames", "value": "2-5"}, {"click": "#policy-random"}],
