@@ -48,6 +48,25 @@ bool LineReader::next(std::string_view& line) {
   }
 }
 
+bool LineReader::next_block(std::string_view& block, long long lines_before) {
+  for (;;) {
+    const char* start = buffer_.data() + begin_;
+    std::size_t length = end_ - begin_;
+    while (length > 0 && start[length - 1] != '\n') --length;
+    if (length > 0 || (finished_ && begin_ < end_)) {
+      if (length == 0) length = end_ - begin_;
+      block = std::string_view(start, length);
+      begin_ += length;
+      return true;
+    }
+    if (finished_) return false;
+    if (begin_ == 0 && end_ == buffer_.size())
+      throw input_error({lines_before + 1},
+                        "longer than " + std::to_string(buffer_.size() - 1) + " bytes");
+    finished_ = !refill();
+  }
+}
+
 std::vector<std::string_view> fields_of(std::string_view line) {
   line = line.substr(0, std::min(line.size(), line.find('#')));
   std::vector<std::string_view> fields;
