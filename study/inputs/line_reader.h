@@ -40,6 +40,9 @@ class LineReader {
 
  private:
   bool refill();
+  // More of the input into the buffer; false at its end. Throws when the
+  // buffer holds a single line too long for it.
+  bool read_more(long long lines_before);
 
   ByteSource& source_;
   std::vector<char> buffer_;
