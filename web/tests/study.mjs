@@ -4,6 +4,7 @@
 // of them, each run in a context of its own, on standard input:
 //   page    path of osdemo.html
 //   query   the address's query, e.g. "?compare=disk" or "?program=turnque"
+//   viewport  {width, height} of the window, 1400x1100 when not given
 //   steps   in order, each one of
 //     {paste: TEXT}            the answer file pasted and run; the step ends
 //                              when the run's explanation is shown
@@ -78,10 +79,11 @@ function views() {
     mistake: practiceView.querySelector("[data-mistake]")?.textContent ?? null,
     score: practiceView.querySelector("[data-score]")?.textContent ?? null,
     explanation: texts("[data-practice-outcome] ol > li", practiceView),
+    chart: practiceView.querySelector("[data-practice-outcome] svg")?.outerHTML ?? null,
     address: location.search,
   };
   const topics = texts("#practice-links li");
-  return { explain, compare, practice, topics };
+  return { explain, compare, practice, topics, width: document.documentElement.scrollWidth };
 }
 
 const browser = await chromium.launch({
@@ -93,7 +95,7 @@ const browser = await chromium.launch({
 // One session in a context of its own.
 async function session(script) {
   const result = { requests: [], errors: [], snapshots: [] };
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const context = await browser.newContext({ viewport: script.viewport || { width: 1400, height: 1100 } });
   context.on("request", (request) => result.requests.push(request.url()));
   const page = await context.newPage();
   page.on("pageerror", (error) => result.errors.push(String(error)));

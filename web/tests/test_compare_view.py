@@ -77,3 +77,10 @@ def test_bad_input_gets_the_commands_message(tmp_path):
 def test_an_unknown_family_lists_the_four():
     view = drive_views([{"query": "?compare=memory"}])[0][-1]["compare"]
     assert view["error"] == 'There is no family of policies named "memory".'
+
+
+def test_on_a_phone_nothing_scrolls_sideways():
+    phone = {"width": 375, "height": 800}
+    queries = [f"?compare={family}" for family in EDITS] + ["?practice=paging:lru&seed=3"]
+    views = drive_views([{"query": query, "viewport": phone} for query in queries])
+    assert [snapshots[-1]["width"] for snapshots in views] == [375] * len(queries)
