@@ -19,6 +19,7 @@
 #include "exit_steps.h"
 #include "mapped.h"
 #include "terminal.h"
+#include "text_references.h"
 
 namespace {
 
@@ -45,22 +46,6 @@ std::string read_file(const std::string& name) {
 
 bool exists(const std::string& name) {
   return access(name.c_str(), F_OK) == 0;
-}
-
-// What a text-mode read yields and a text-mode write stores, byte by byte.
-std::string as_read(const std::string& bytes) {
-  std::string text;
-  for (char c : bytes) {
-    if (c == 26) break;
-    if (c != '\r') text += c;
-  }
-  return text;
-}
-
-std::string as_written(const std::string& text) {
-  std::string bytes;
-  for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return bytes;
 }
 
 // Bytes in which carriage returns and line feeds come singly, in pairs and in runs.
@@ -135,14 +120,14 @@ TEST(TextFile, LongFilesReadLikeTheByteWiseRule) {
   for (unsigned seed = 1; seed <= 6; seed++) {
     std::string bytes = random_bytes(70000 + seed * 12345, seed, seed % 2 == 0);
     write_file(path("long.txt"), bytes);
-    EXPECT_EQ(read_with_getc(path("long.txt")), as_read(bytes)) << seed;
-    EXPECT_EQ(read_with_blocks(path("long.txt"), 1 + seed * 5000), as_read(bytes)) << seed;
+    EXPECT_EQ(read_with_getc(path("long.txt")), read_from_file(bytes)) << seed;
+    EXPECT_EQ(read_with_blocks(path("long.txt"), 1 + seed * 5000), read_from_file(bytes)) << seed;
   }
 }
 
 TEST(TextFile, WritingWidensLineFeeds) {
   for (unsigned seed = 1; seed <= 6; seed++) {
-    std::string text = as_read(random_bytes(1000 + seed * 90000, seed, false));
+    std::string text = read_from_file(random_bytes(1000 + seed * 90000, seed, false));
     TextFile* file = open_text(path("out.txt").c_str(), "w");
     ASSERT_NE(file, nullptr);
     // Blocks of many sizes, with single characters between them.
@@ -158,7 +143,7 @@ TEST(TextFile, WritingWidensLineFeeds) {
       size = size * 3 % 70001 + 1;
     }
     EXPECT_TRUE(close_text(file));
-    EXPECT_EQ(read_file(path("out.txt")), as_written(text)) << seed;
+    EXPECT_EQ(read_file(path("out.txt")), with_returns(text)) << seed;
   }
 }
 
@@ -300,12 +285,6 @@ std::string up_to_ctrl_z(const std::string& bytes) {
   return bytes.substr(0, bytes.find('\x1a'));
 }
 
-std::string doubled(const std::string& text) {
-  std::string twice;
-  for (char c : text) twice += std::string(2, c);
-  return twice;
-}
-
 // A CR LF text with a lone line end now and then.
 std::string crlf_text(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
@@ -368,7 +347,7 @@ TEST(TextFile, StoredBlocksAreWrittenOnceOrTwiceAsTextPutcWould) {
   for (const auto& c : cases) {
     write_file(path("stored.txt"), c.bytes);
     auto blocks = stored_blocks(path("stored.txt"), c.most);
-    std::string read = as_read(c.bytes);
+    std::string read = read_from_file(c.bytes);
     for (bool twice : {false, true}) {
       TextFile* out = open_text(path("copy.txt").c_str(), "w");
       ASSERT_NE(out, nullptr);
@@ -378,7 +357,7 @@ TEST(TextFile, StoredBlocksAreWrittenOnceOrTwiceAsTextPutcWould) {
         EXPECT_TRUE(twice ? text_write_twice(out, bytes) : text_write_stored(out, bytes));
       }
       EXPECT_TRUE(close_text(out));
-      EXPECT_EQ(read_file(path("copy.txt")), as_written(twice ? doubled(read) : read))
+      EXPECT_EQ(read_file(path("copy.txt")), with_returns(twice ? doubled(read) : read))
           << twice << " " << c.most << " " << c.bytes.size();
     }
   }
@@ -694,7 +673,7 @@ TEST(TextFile, SignalDuringACopyRemovesTheTemporaryFile) {
     write_file("dst", "old\r\n");
     int status = copy_signalled(SIGTERM, ignore_term);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(read_file("dst") == as_written(as_read(source)));
+    EXPECT_TRUE(read_file("dst") == with_returns(read_from_file(source)));
     EXPECT_EQ(listing("."), (std::vector<std::string>{"dst", "src"}));
   }
 }
