@@ -3,7 +3,7 @@
 #include "cpu_record.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 
 namespace study {
 
@@ -14,6 +14,7 @@ CpuRecord::CpuRecord(const std::vector<Job>& jobs, long long switch_cost)
       start_(jobs.size(), -1),
       finish_(jobs.size(), -1) {
   for (size_t j = 0; j < jobs.size(); ++j) remaining_[j] = jobs[j].burst;
+  stretches_.reserve(2 * jobs.size() + 1);
 }
 
 long long CpuRecord::pay_switch(long long now) {
@@ -73,9 +74,13 @@ Schedule CpuRecord::result(SchedPolicy policy) const {
 }
 
 Arrivals::Arrivals(const std::vector<Job>& jobs) : jobs_(jobs), order_(jobs.size()) {
-  std::iota(order_.begin(), order_.end(), 0);
-  std::stable_sort(order_.begin(), order_.end(),
-                   [&](int a, int b) { return jobs[a].arrival < jobs[b].arrival; });
+  // Sorted as (arrival, line) pairs side by side, and only when the lines are
+  // not in arrival order already, as they mostly are.
+  std::vector<std::pair<long long, int>> by_arrival(jobs.size());
+  for (size_t j = 0; j < jobs.size(); ++j) by_arrival[j] = {jobs[j].arrival, int(j)};
+  if (!std::is_sorted(by_arrival.begin(), by_arrival.end()))
+    std::sort(by_arrival.begin(), by_arrival.end());
+  for (size_t j = 0; j < jobs.size(); ++j) order_[j] = by_arrival[j].second;
 }
 
 long long Arrivals::next_time() const {

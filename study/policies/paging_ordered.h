@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -11,24 +12,26 @@
 
 namespace study {
 
-// The frames' keys in blocks of about sqrt(frames), each block's largest kept:
-// raising a key costs one comparison, finding the largest two short scans.
+// The frames' keys in blocks of about sqrt(frames) (a power of two), each
+// block's largest kept: raising a key costs one comparison, finding the
+// largest two short scans.
 class FarthestKeys {
  public:
   explicit FarthestKeys(int frames)
-      : block_(std::max(1, int(std::sqrt(double(frames))))),
+      : shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
+        block_(1 << shift_),
         key_(frames, 0),
-        largest_((frames + block_ - 1) / block_, 0) {}
+        largest_((frames + block_ - 1) >> shift_, 0) {}
 
   std::uint64_t key(int frame) const { return key_[frame]; }
-  void raise(int frame, std::uint64_t key) {
+  [[gnu::always_inline]] void raise(int frame, std::uint64_t key) {
     key_[frame] = key;
-    std::uint64_t& largest = largest_[frame / block_];
+    std::uint64_t& largest = largest_[frame >> shift_];
     largest = std::max(largest, key);
   }
   void set(int frame, std::uint64_t key) {
     key_[frame] = key;
-    const int block = frame / block_;
+    const int block = frame >> shift_;
     const auto first = key_.begin() + block * block_;
     const auto last = key_.begin() + std::min<size_t>(key_.size(), (block + 1) * block_);
     largest_[block] = *std::max_element(first, last);
@@ -40,6 +43,7 @@ class FarthestKeys {
   }
 
  private:
+  int shift_;
   int block_;
   std::vector<std::uint64_t> key_;
   std::vector<std::uint64_t> largest_;
@@ -69,59 +73,62 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
       why);
 }
 
-// The frames in a heap by (uses since loading, load order), fewest first.
+// The frames in a heap by (uses since loading, load order), fewest first,
+// both in one key: the uses above, the load order below (each below 2^32, as
+// the references are).
 class FewestUses {
  public:
-  explicit FewestUses(int frames) : position_(frames), uses_(frames), loaded_(frames) {}
+  explicit FewestUses(int frames) : position_(frames, none) {}
 
-  std::uint64_t uses(int frame) const { return uses_[frame]; }
-  int fewest() const { return heap_[0]; }
+  std::uint64_t uses(int frame) const { return heap_[position_[frame]].key >> 32; }
+  int fewest() const { return heap_[0].frame; }
   void load(int frame, std::uint64_t order) {
-    uses_[frame] = 1;
-    loaded_[frame] = order;
-    if (position_[frame] >= heap_.size() || heap_[position_[frame]] != frame) {
+    if (position_[frame] == none) {
       position_[frame] = heap_.size();
-      heap_.push_back(frame);
+      heap_.push_back({0, frame});
     }
-    up(position_[frame]);
+    const size_t at = position_[frame];
+    heap_[at].key = std::uint64_t(1) << 32 | order;
+    up(at);
     down(position_[frame]);
   }
-  void use(int frame) {
-    ++uses_[frame];
+  [[gnu::always_inline]] void use(int frame) {
+    heap_[position_[frame]].key += std::uint64_t(1) << 32;
     down(position_[frame]);
   }
 
  private:
-  bool before(int a, int b) const {
-    return uses_[a] < uses_[b] || (uses_[a] == uses_[b] && loaded_[a] < loaded_[b]);
-  }
-  void place(size_t at, int frame) {
-    heap_[at] = frame;
-    position_[frame] = at;
+  struct Entry {
+    std::uint64_t key;
+    int frame;
+  };
+  static constexpr size_t none = SIZE_MAX;
+
+  void place(size_t at, const Entry& entry) {
+    heap_[at] = entry;
+    position_[entry.frame] = at;
   }
   void up(size_t at) {
-    const int frame = heap_[at];
-    for (; at > 0 && before(frame, heap_[(at - 1) / 2]); at = (at - 1) / 2)
+    const Entry entry = heap_[at];
+    for (; at > 0 && entry.key < heap_[(at - 1) / 2].key; at = (at - 1) / 2)
       place(at, heap_[(at - 1) / 2]);
-    place(at, frame);
+    place(at, entry);
   }
-  void down(size_t at) {
-    const int frame = heap_[at];
+  [[gnu::always_inline]] void down(size_t at) {
+    const Entry entry = heap_[at];
     for (;;) {
       size_t child = 2 * at + 1;
       if (child >= heap_.size()) break;
-      if (child + 1 < heap_.size() && before(heap_[child + 1], heap_[child])) ++child;
-      if (!before(heap_[child], frame)) break;
+      if (child + 1 < heap_.size() && heap_[child + 1].key < heap_[child].key) ++child;
+      if (heap_[child].key >= entry.key) break;
       place(at, heap_[child]);
       at = child;
     }
-    place(at, frame);
+    place(at, entry);
   }
 
-  std::vector<int> heap_;
+  std::vector<Entry> heap_;
   std::vector<size_t> position_;
-  std::vector<std::uint64_t> uses_;
-  std::vector<std::uint64_t> loaded_;
 };
 
 template <typename Record>
