@@ -1,5 +1,6 @@
 # bash completion for osdemo: the program names and the subcommands that
-# `osdemo --help` lists first, program names after `osdemo cases`, then file
+# `osdemo --help` lists first, program names after `osdemo cases`, options and
+# program names after `osdemo explain`, then file
 # names where a program or tool takes them and after < and >.
 _osdemo_programs() {
   command osdemo list 2>/dev/null | cut -d' ' -f1
@@ -36,6 +37,13 @@ _osdemo() {
       ;;
     dupargs) [ "$COMP_CWORD" -le 3 ] && mapfile -t COMPREPLY < <(compgen -f -- "$word") ;;
     grade) mapfile -t COMPREPLY < <(compgen -f -- "$word") ;;
+    explain)
+      if [ "$previous" = --json ] || [ "$previous" = --svg ]; then
+        mapfile -t COMPREPLY < <(compgen -f -- "$word")
+      else
+        mapfile -t COMPREPLY < <(compgen -W "--json --svg --ascii $(_osdemo_programs)" -- "$word")
+      fi
+      ;;
   esac
 }
 complete -o filenames -F _osdemo osdemo

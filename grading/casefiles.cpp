@@ -46,6 +46,34 @@ TemporaryDirectory::~TemporaryDirectory() {
   fs::remove_all(path_, ignored);
 }
 
+std::vector<Link> read_links(const fs::path& file) {
+  std::vector<Link> links;
+  if (!fs::exists(file)) return links;
+  std::stringstream lines(read_file(file));
+  for (std::string kind, name, target; lines >> kind >> name >> target;) {
+    if (kind != "symlink" && kind != "hardlink")
+      throw std::runtime_error(file.string() + ": \"" + kind + "\" is not a kind of link");
+    links.push_back({name, target, kind == "symlink"});
+  }
+  return links;
+}
+
+std::string links_text(const std::vector<Link>& links) {
+  std::string text;
+  for (const auto& link : links)
+    text += (link.symbolic ? "symlink " : "hardlink ") + link.name + " " + link.target + "\n";
+  return text;
+}
+
+void make_links(const fs::path& directory, const std::vector<Link>& links) {
+  for (const auto& link : links) {
+    if (link.symbolic)
+      fs::create_symlink(link.target, directory / link.name);
+    else
+      fs::create_hard_link(directory / link.target, directory / link.name);
+  }
+}
+
 std::vector<std::string> case_environment(const fs::path& home,
                                           const std::map<std::string, std::string>& extra) {
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C", "HOME=" + home.string()};
@@ -78,7 +106,7 @@ std::map<std::string, std::string> files_after_run(
   std::map<std::string, std::string> written;
   for (const auto& entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || name == screen) continue;
+    if (entry.is_symlink() || !entry.is_regular_file() || name == screen) continue;
     written[name] = read_file(entry.path());
   }
   return written;

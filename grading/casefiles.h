@@ -27,6 +27,18 @@ class TemporaryDirectory {
   fs::path path_;
 };
 
+// A name a case's working directory holds besides its files: a symbolic
+// link to "target", or a second name (a hard link) of the file "target".
+// A case lists them in its file "links", one a line: "symlink NAME TARGET"
+// or "hardlink NAME TARGET".
+struct Link {
+  std::string name, target;
+  bool symbolic;
+};
+std::vector<Link> read_links(const fs::path& file);  // none when there is no such file
+std::string links_text(const std::vector<Link>& links);
+void make_links(const fs::path& directory, const std::vector<Link>& links);
+
 // A small clean environment: PATH=/usr/bin:/bin, LANG=C, HOME the working
 // directory, and the suite's own variables.
 std::vector<std::string> case_environment(const fs::path& home,
@@ -40,6 +52,7 @@ std::string find_on_path(const std::string& name);
 fs::path own_directory();
 
 // Every file a run leaves in "directory", by name: what it wrote and the
-// inputs it had to leave as they were. The screen image is not among them.
+// inputs it had to leave as they were. The screen image and symbolic links
+// are not among them.
 std::map<std::string, std::string> files_after_run(
     const fs::path& directory, const std::map<std::string, std::string>& environment);

@@ -54,6 +54,7 @@ void write_expected(const fs::path& program, const fs::path& case_dir, const Cas
                     const ProgramCases& cases, const std::string& name) {
   TemporaryDirectory work("osdemo-cases");
   for (const auto& [file, bytes] : made.files) write_file(work.path() / file, bytes);
+  make_links(work.path(), made.links);
   Run request;
   request.argv = {program.string()};
   request.argv.insert(request.argv.end(), made.args.begin(), made.args.end());
@@ -82,6 +83,7 @@ void write_case(const fs::path& case_dir, const Case& made) {
     for (const auto& arg : made.args) lines += arg + "\n";
     write_file(case_dir / "args", lines);
   }
+  if (!made.links.empty()) write_file(case_dir / "links", links_text(made.links));
   if (!made.files.empty()) {
     fs::create_directory(case_dir / "files");
     for (const auto& [file, bytes] : made.files) write_file(case_dir / "files" / file, bytes);

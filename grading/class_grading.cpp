@@ -34,7 +34,7 @@ double max_score(const Suite& suite) {
 }  // namespace
 
 std::vector<Student> students_of(const fs::path& submissions, const Settings& common,
-                                 const Suite& suite) {
+                                 const ClassSuites& suites) {
   std::vector<fs::path> directories;
   for (const auto& entry : fs::directory_iterator(submissions))
     if (entry.is_directory()) directories.push_back(entry.path());
@@ -46,8 +46,13 @@ std::vector<Student> students_of(const fs::path& submissions, const Settings& co
     student.settings = common;
     student.settings.command[0] =
         program_of(directory, student.result.id, common.command[0], student.result.missing);
-    student.suite = &suite;
-    student.result.max_score = max_score(suite);
+    student.suite = suites.of(student.result.id);
+    if (student.suite == nullptr) {
+      if (student.result.missing.empty()) student.result.missing = "no suite of its own";
+      students.push_back(std::move(student));
+      continue;
+    }
+    student.result.max_score = max_score(*student.suite);
     students.push_back(std::move(student));
   }
   return students;

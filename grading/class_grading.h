@@ -1,6 +1,6 @@
 // class_grading.h: a whole class at once. SUBMISSIONS holds a directory per
-// student; PROGRAM is taken in each, and every student is graded against a
-// suite of its own choosing (the class's, for now the same for all).
+// student; PROGRAM is taken in each, and every student is graded against
+// their own suite where the class's directory holds one, else the class's.
 #pragma once
 
 #include <string>
@@ -15,9 +15,9 @@ struct Student {
   const Suite* suite = nullptr;
 };
 
-// The students of "submissions" in name order, each graded against "suite".
+// The students of "submissions" in name order, each with its suite.
 std::vector<Student> students_of(const fs::path& submissions, const Settings& common,
-                                 const Suite& suite);
+                                 const ClassSuites& suites);
 
 // Grades every student's cases on "jobs" workers, in parallel across
 // students; prints a line per student in order as each is done. Returns the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "casefiles.h"
 #include "random.h"
 
 // The answers, one a line; "numeric" marks those a bad-input case may spoil.
@@ -21,6 +22,7 @@ struct Case {
   std::vector<Answer> answers;
   std::vector<std::string> args;
   std::map<std::string, std::string> files;  // name in the working directory, bytes
+  std::vector<Link> links;                   // made after the files
   std::string description;
 };
 
@@ -46,6 +48,27 @@ std::string joined(const std::vector<Answer>& answers);
 Case cut_short(Case typical, Random& random);     // the input ends before the dialogue does
 Case not_a_number(Case typical, Random& random);  // one number answered with a word
 std::string numbers_text(const std::vector<int>& numbers);
+
+// A typical case of a program spoiled the two usual ways, as makers.
+template <Maker typical>
+Case spoiled_number(Random& random) {
+  return not_a_number(typical(random), random);
+}
+template <Maker typical>
+Case end_of_input(Random& random) {
+  return cut_short(typical(random), random);
+}
+
+// The two classes of spoiled answers, as most dialogues have them.
+template <Maker typical>
+std::vector<CaseClass> spoiled_classes() {
+  return {{"not-a-number", "a word where a number is asked (status 1)", spoiled_number<typical>},
+          {"end-of-input", "the answers end early (status 1)", end_of_input<typical>}};
+}
+
+inline void append(std::vector<CaseClass>& list, const std::vector<CaseClass>& more) {
+  list.insert(list.end(), more.begin(), more.end());
+}
 
 // Each group's programs (generate_*.cpp).
 void add_scheduler_cases(std::map<std::string, ProgramCases>& programs);

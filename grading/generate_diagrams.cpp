@@ -63,9 +63,6 @@ Case flat_not_a_number(Random& random) {
   result.description = "the count is the word \"" + result.answers[0].text + "\"";
   return result;
 }
-Case flat_end(Random& random) {
-  return cut_short(flat_typical(random), random);
-}
 
 // usercat: the count of directories, then each one's name, count and files
 // (9 characters to a name, 10 directories, 10 files in each).
@@ -108,12 +105,6 @@ Case user_too_many(Random& random) {
   return with_answers({number(1), word("dos"), number(10 + random.between(1, 10))},
                       "more files in a directory than fit");
 }
-Case user_not_a_number(Random& random) {
-  return not_a_number(user_typical(random), random);
-}
-Case user_end(Random& random) {
-  return cut_short(user_typical(random), random);
-}
 
 // roottree: the root's name (4 characters), the count (1 to 5), the files (19).
 Case rooted(int files, int longest, std::string what, Random& random) {
@@ -143,38 +134,68 @@ Case root_zero(Random& random) {
 Case root_too_many(Random& random) {
   return rooted(5 + random.between(1, 10), 5, "more files than fit (status 1)", random);
 }
-Case root_not_a_number(Random& random) {
-  return not_a_number(root_typical(random), random);
+
+// A negative count, and names one character longer than the tables hold.
+Case flat_negative(Random& random) {
+  const int count = -random.between(1, 20);
+  return with_answers({number(count)}, "a count of " + std::to_string(count) + " files");
 }
-Case root_end(Random& random) {
-  return cut_short(root_typical(random), random);
+Case user_negative(Random& random) {
+  const int count = -random.between(1, 20);
+  return with_answers({number(count)}, "a count of " + std::to_string(count) + " directories");
+}
+Case root_negative(Random& random) {
+  const int count = -random.between(1, 20);
+  return with_answers({word(random_name(1, 4, random)), number(count)},
+                      "a count of " + std::to_string(count) + " files");
+}
+Case flat_name_past_limit(Random& random) {
+  auto result = flat(random.between(2, 4), 3, "a name of 50 characters (status 1)", random);
+  result.answers[1] = word(random_name(50, 50, random));
+  return result;
+}
+Case user_name_past_limit(Random& random) {
+  auto result = two_level({1}, 3, "a directory name of 10 characters (status 1)", random);
+  result.answers[1] = word(random_name(10, 10, random));
+  return result;
+}
+Case root_name_past_limit(Random& random) {
+  auto result = rooted(random.between(1, 5), 5, "a file name of 20 characters (status 1)", random);
+  result.answers[2] = word(random_name(20, 20, random));
+  return result;
 }
 
 }  // namespace
 
 void add_diagram_cases(std::map<std::string, ProgramCases>& programs) {
-  programs["flatcat"] = {{
-                             {"typical", "a few short file names", flat_typical},
-                             {"one-file", "a single file", flat_one},
-                             {"capacity", "50 files, five rows of cells", flat_capacity},
-                             {"long-names", "a name of 49 characters", flat_long_names},
-                             {"zero-files", "a count of 0: nothing drawn", flat_zero},
-                             {"too-many", "a count over 50 (status 1)", flat_too_many},
-                             {"not-a-number", "a word as the count: it stays 0", flat_not_a_number},
-                             {"end-of-input", "the answers end early (status 1)", flat_end},
-                         },
-                         headless};
-  programs["usercat"] = {{
-                             {"typical", "two or three directories with a few files", user_typical},
-                             {"one-file", "one directory with one file", user_one},
-                             {"capacity", "10 directories of 10 files", user_capacity},
-                             {"long-names", "names of 9 characters", user_long_names},
-                             {"empty-directory", "a directory without files", user_empty},
-                             {"too-many", "a count over 10 (status 1)", user_too_many},
-                             {"not-a-number", "a word where a count is asked", user_not_a_number},
-                             {"end-of-input", "the answers end early (status 1)", user_end},
-                         },
-                         headless};
+  programs["flatcat"] = {
+      {
+          {"typical", "a few short file names", flat_typical},
+          {"one-file", "a single file", flat_one},
+          {"capacity", "50 files, five rows of cells", flat_capacity},
+          {"long-names", "a name of 49 characters", flat_long_names},
+          {"zero-files", "a count of 0: nothing drawn", flat_zero},
+          {"too-many", "a count over 50 (status 1)", flat_too_many},
+          {"not-a-number", "a word as the count: it stays 0", flat_not_a_number},
+          {"end-of-input", "the answers end early (status 1)", end_of_input<flat_typical>},
+          {"negative-count", "a negative count", flat_negative},
+          {"name-past-limit", "a name of 50 characters (status 1)", flat_name_past_limit},
+      },
+      headless};
+  programs["usercat"] = {
+      {
+          {"typical", "two or three directories with a few files", user_typical},
+          {"one-file", "one directory with one file", user_one},
+          {"capacity", "10 directories of 10 files", user_capacity},
+          {"long-names", "names of 9 characters", user_long_names},
+          {"empty-directory", "a directory without files", user_empty},
+          {"too-many", "a count over 10 (status 1)", user_too_many},
+          {"not-a-number", "a word where a count is asked", spoiled_number<user_typical>},
+          {"end-of-input", "the answers end early (status 1)", end_of_input<user_typical>},
+          {"negative-count", "a negative count", user_negative},
+          {"name-past-limit", "a directory name of 10 characters (status 1)", user_name_past_limit},
+      },
+      headless};
   programs["roottree"] = {
       {
           {"typical", "a root with a few files", root_typical},
@@ -183,8 +204,11 @@ void add_diagram_cases(std::map<std::string, ProgramCases>& programs) {
           {"long-names", "a root name of 4 and a file name of 19 characters", root_long_names},
           {"zero-files", "a count of 0 (status 1)", root_zero},
           {"too-many", "a count over 5 (status 1)", root_too_many},
-          {"not-a-number", "a word where the count is asked (status 1)", root_not_a_number},
-          {"end-of-input", "the answers end early (status 1)", root_end},
+          {"not-a-number", "a word where the count is asked (status 1)",
+           spoiled_number<root_typical>},
+          {"end-of-input", "the answers end early (status 1)", end_of_input<root_typical>},
+          {"negative-count", "a negative count", root_negative},
+          {"name-past-limit", "a file name of 20 characters (status 1)", root_name_past_limit},
       },
       headless};
 }

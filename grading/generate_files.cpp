@@ -109,6 +109,24 @@ Case same_file(Random& random) {
   return result;
 }
 
+// The same file under another name: the source must survive the copy.
+enum class Alias { hard_link, symbolic_link, dot_slash };
+
+template <Utility utility, Alias alias>
+Case same_file_by_another_name(Random& random) {
+  const std::string other = alias == Alias::dot_slash ? "./" + source : destination;
+  Case result = with_names(utility, source, other);
+  result.files[source] = random_text(random.between(1, 5), "\n", random);
+  if (alias != Alias::dot_slash)
+    result.links.push_back({destination, source, alias == Alias::symbolic_link});
+  result.description = std::string("the destination ") + other +
+                       (alias == Alias::hard_link       ? " is a hard link to "
+                        : alias == Alias::symbolic_link ? " is a symbolic link to "
+                                                        : " names ") +
+                       source + " (status 1)";
+  return result;
+}
+
 template <Utility utility>
 Case existing_destination(Random& random) {
   Case result = with_input(utility, random_text(random.between(1, 5), "\n", random),
@@ -126,9 +144,16 @@ Case long_name(Random& random) {
   return result;
 }
 
-template <Utility utility>
-Case end_of_input(Random& random) {
-  return cut_short(typical<utility>(random), random);
+// A source named with exactly the 59 characters a name holds, or one more.
+template <Utility utility, int past>
+Case name_length(Random& random) {
+  const std::string name(59 + past, static_cast<char>(random.between('a', 'z')));
+  Case result = with_names(utility, name, destination);
+  result.files[name] = random_text(random.between(1, 5), "\n", random);
+  result.description =
+      "a source named with " + std::to_string(name.size()) + " characters" +
+      (past ? ", one more than a name holds (status 1)" : ", the most a name holds");
+  return result;
 }
 
 Case wrong_arguments(Random& random) {
@@ -162,7 +187,20 @@ std::vector<CaseClass> classes() {
   } else {
     list.push_back(
         {"long-name", "a file name longer than 59 characters (status 1)", long_name<utility>});
-    list.push_back({"end-of-input", "the answers end early (status 1)", end_of_input<utility>});
+    list.push_back(
+        {"end-of-input", "the answers end early (status 1)", end_of_input<typical<utility>>});
+    list.push_back({"name-at-limit", "a source name of 59 characters", name_length<utility, 0>});
+    list.push_back(
+        {"name-past-limit", "a source name of 60 characters (status 1)", name_length<utility, 1>});
+  }
+  if (utility != Utility::texttaly) {
+    list.push_back({"same-file-hard-link", "the destination a hard link to the source (status 1)",
+                    same_file_by_another_name<utility, Alias::hard_link>});
+    list.push_back({"same-file-symbolic-link",
+                    "the destination a symbolic link to the source (status 1)",
+                    same_file_by_another_name<utility, Alias::symbolic_link>});
+    list.push_back({"same-file-dot-slash", "the source named again as ./input.txt (status 1)",
+                    same_file_by_another_name<utility, Alias::dot_slash>});
   }
   return list;
 }

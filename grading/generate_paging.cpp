@@ -26,8 +26,8 @@ Case dialogue(const Pager& shape, const std::vector<int>& pages, int frames, std
   if (shape.frames_first && shape.fixed_frames == 0) result.answers.push_back(frame_answer);
   for (int page : pages) result.answers.push_back({std::to_string(page), true});
   if (!shape.frames_first && shape.fixed_frames == 0) result.answers.push_back(frame_answer);
-  result.description =
-      what + ": " + std::to_string(frames) + " frames, references " + numbers_text(pages);
+  result.description = what + ": " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
+                       ", references " + numbers_text(pages);
   return result;
 }
 
@@ -48,12 +48,25 @@ Case typical(Random& random) {
   return dialogue(shape, pages, frames_for(shape, random), "typical");
 }
 
+// Three frames, as the textbook has them: where the string is cut short to
+// fit, its four distinct pages still force a replacement.
 template <const Pager& shape>
-Case from_textbook(Random& random) {
+Case from_textbook(Random&) {
   std::vector<int> pages(textbook.begin(),
                          textbook.begin() + std::min<int>(shape.capacity, textbook.size()));
-  const int frames = shape.fixed_frames != 0 ? 3 : random.between(3, shape.most_frames);
-  return dialogue(shape, pages, frames, "the textbook string");
+  return dialogue(shape, pages, 3, "the textbook string");
+}
+
+// More distinct pages than frames, so that every program must replace.
+template <const Pager& shape>
+Case replacements(Random& random) {
+  const int length = random.between(std::min(shape.capacity, 4), std::min(shape.capacity, 15));
+  const int frames =
+      shape.fixed_frames != 0 ? 3 : random.between(1, std::min(shape.most_frames, length - 1));
+  auto pages = random_pages(length, random);
+  for (int i = 0; i <= frames; i++) pages[i] = random.between(0, 9) + 10 * i;  // distinct
+  random.shuffle(pages);
+  return dialogue(shape, pages, frames, "more distinct pages than frames");
 }
 
 // After each page's first load every reference hits: no more pages than frames.
@@ -82,14 +95,26 @@ Case all_faults(Random& random) {
   return dialogue(shape, pages, frames, "every reference faults");
 }
 
+// Page 0 first, and a second 0 or a -1 later on.
 template <const Pager& shape>
 Case page_zero(Random& random) {
   auto pages = random_pages(
       random.between(std::min(shape.capacity, 3), std::min(shape.capacity, 12)), random);
   pages[0] = 0;
-  const int at = random.between(0, static_cast<int>(pages.size()) - 1);
+  const int at = random.between(1, static_cast<int>(pages.size()) - 1);
   pages[at] = random.chance(50) ? 0 : -1;
-  return dialogue(shape, pages, frames_for(shape, random), "page 0 among the references");
+  return dialogue(shape, pages, frames_for(shape, random),
+                  "page 0 first, page " + std::to_string(pages[at]) + " at reference " +
+                      std::to_string(at + 1));
+}
+
+template <const Pager& shape, int sign>
+Case length(Random& random) {
+  const int count = sign * random.between(1, 20);
+  Case result;
+  result.answers.push_back({std::to_string(count), true});
+  result.description = "a string of " + std::to_string(count) + " references";
+  return result;
 }
 
 template <const Pager& shape>
@@ -117,18 +142,8 @@ Case too_many(Random& random) {
 }
 
 template <const Pager& shape>
-Case spoiled_number(Random& random) {
-  return not_a_number(typical<shape>(random), random);
-}
-
-template <const Pager& shape>
-Case end_of_input(Random& random) {
-  return cut_short(typical<shape>(random), random);
-}
-
-template <const Pager& shape>
 std::vector<CaseClass> classes() {
-  return {
+  std::vector<CaseClass> list = {
       {"typical", "a random reference string", typical<shape>},
       {"textbook", "the textbook string 7 0 1 2 0 3 0 4 2 3 0 3 2 1 2 0 1 7 0 1",
        from_textbook<shape>},
@@ -137,9 +152,12 @@ std::vector<CaseClass> classes() {
       {"page-zero", "page 0 (and -1) among the references", page_zero<shape>},
       {"capacity", "the longest string the table holds", capacity<shape>},
       {"too-many", "a string or frame count over capacity (status 1)", too_many<shape>},
-      {"not-a-number", "a word where a number is asked (status 1)", spoiled_number<shape>},
-      {"end-of-input", "the answers end early (status 1)", end_of_input<shape>},
   };
+  append(list, spoiled_classes<typical<shape>>());
+  list.push_back({"zero-count", "a string of 0 references", length<shape, 0>});
+  list.push_back({"negative-count", "a string of a negative length", length<shape, -1>});
+  list.push_back({"replacements", "more distinct pages than frames", replacements<shape>});
+  return list;
 }
 
 }  // namespace

@@ -118,11 +118,49 @@ Case too_many(Random& random) {
   return result;
 }
 
-Case spoiled_number(Random& random) {
-  return not_a_number(typical(random), random);
+// Whether every process can finish in some order: the safety check.
+bool is_safe(const State& state) {
+  auto available = state.free;
+  std::vector<bool> done(state.processes, false);
+  for (int finished = 0; finished < state.processes;) {
+    int next = -1;
+    for (int i = 0; i < state.processes && next < 0; i++) {
+      bool fits = !done[i];
+      for (int j = 0; j < state.classes && fits; j++) fits = state.request[i][j] <= available[j];
+      if (fits) next = i;
+    }
+    if (next < 0) return false;
+    done[next] = true;
+    finished++;
+    for (int j = 0; j < state.classes; j++) available[j] += state.allocation[next][j];
+  }
+  return true;
 }
-Case end_of_input(Random& random) {
-  return cut_short(typical(random), random);
+
+// One free unit decides: with the fewest free units of a class that keep
+// the state safe it is safe, with one fewer it is not.
+Case one_unit(Random& random) {
+  for (;;) {
+    auto state = random_size_state(random);
+    const int kind = random.between(0, state.classes - 1);
+    while (state.free[kind] > 0 && is_safe(state)) state.free[kind]--;
+    if (is_safe(state)) continue;  // safe with none free: no unit decides; draw again
+    const bool safe = random.chance(50);
+    if (safe) state.free[kind]++;
+    return dialogue(state, std::string(safe ? "safe" : "unsafe") + " with " +
+                               std::to_string(state.free[kind]) + " free of class " +
+                               std::to_string(kind + 1) + ", " + (safe ? "un" : "") +
+                               "safe with one " + (safe ? "fewer" : "more"));
+  }
+}
+
+template <int sign>
+Case process_count(Random& random) {
+  const int count = sign * random.between(1, 20);
+  Case result;
+  result.answers.push_back({std::to_string(count), true});
+  result.description = "a count of " + std::to_string(count) + " processes";
+  return result;
 }
 
 }  // namespace
@@ -137,8 +175,11 @@ void add_safechk_cases(std::map<std::string, ProgramCases>& programs) {
           {"one-short", "the last process needs one unit more: unsafe", one_short},
           {"capacity", "15 processes and 15 resource classes", capacity},
           {"too-many", "a count over the tables' capacity (status 1)", too_many},
-          {"not-a-number", "a word where a number is asked (status 1)", spoiled_number},
-          {"end-of-input", "the answers end early (status 1)", end_of_input},
+          {"not-a-number", "a word where a number is asked (status 1)", spoiled_number<typical>},
+          {"end-of-input", "the answers end early (status 1)", end_of_input<typical>},
+          {"zero-count", "a count of 0 processes", process_count<0>},
+          {"negative-count", "a negative count of processes", process_count<-1>},
+          {"one-unit", "one free unit decides between safe and unsafe", one_unit},
       },
       {}};
 }

@@ -13,16 +13,16 @@ struct Job {
 
 // What sets the schedulers' dialogues apart.
 struct Scheduler {
-  int capacity;   // processes the tables hold
-  bool named;     // a name is asked before each burst
-  bool arrivals;  // turnque: an arrival time too, and a quantum at the end
-  bool slices;    // slicer: the table holds 9 slices of 4, not 9 processes
+  int capacity;    // processes the tables hold
+  int name_limit;  // characters a name holds; 0: no name is asked
+  bool arrivals;   // turnque: an arrival time too, and a quantum at the end
+  bool slices;     // slicer: the table holds 9 slices of 4, not 9 processes
 };
 
-const Scheduler inorder{10, true, false, false};
-const Scheduler burstord{9, false, false, false};
-const Scheduler slicer{9, true, false, true};
-const Scheduler turnque{5, true, true, false};
+const Scheduler inorder{10, 4, false, false};
+const Scheduler burstord{9, 0, false, false};
+const Scheduler slicer{9, 4, false, true};
+const Scheduler turnque{5, 19, true, false};
 
 // slicer cuts a burst over 4 into one slice per 4, rounded up; 9 slices fit.
 int slices_of(int burst) {
@@ -54,7 +54,7 @@ Case dialogue(const Scheduler& shape, std::vector<Job> jobs, int quantum, std::s
   result.answers.push_back({std::to_string(jobs.size()), true});
   std::vector<int> bursts;
   for (const auto& job : jobs) {
-    if (shape.named) result.answers.push_back({job.name, false});
+    if (shape.name_limit != 0) result.answers.push_back({job.name, false});
     if (shape.arrivals) result.answers.push_back({std::to_string(job.arrival), true});
     result.answers.push_back({std::to_string(job.burst), true});
     bursts.push_back(job.burst);
@@ -110,8 +110,12 @@ Case ties(Random& random) {
     for (auto& burst : bursts) burst = std::min(burst, 8);
   // Two different places get the same burst; the others stay as drawn.
   const int first = random.between(0, static_cast<int>(bursts.size()) - 2);
-  bursts[random.between(first + 1, static_cast<int>(bursts.size()) - 1)] = bursts[first];
-  return with_bursts(shape, bursts, "two bursts tie", random);
+  const int second = random.between(first + 1, static_cast<int>(bursts.size()) - 1);
+  bursts[second] = bursts[first];
+  return with_bursts(shape, bursts,
+                     "bursts " + std::to_string(first + 1) + " and " + std::to_string(second + 1) +
+                         " tie at " + std::to_string(bursts[first]),
+                     random);
 }
 
 template <const Scheduler& shape>
@@ -147,13 +151,72 @@ Case too_many(Random& random) {
 }
 
 template <const Scheduler& shape>
-Case spoiled_number(Random& random) {
-  return not_a_number(typical<shape>(random), random);
+Case zero_count(Random&) {
+  Case result;
+  result.answers.push_back({"0", true});
+  result.description = "a count of 0 processes (status 1)";
+  return result;
 }
 
 template <const Scheduler& shape>
-Case end_of_input(Random& random) {
-  return cut_short(typical<shape>(random), random);
+Case negative_count(Random& random) {
+  const int count = -random.between(1, 20);
+  Case result;
+  result.answers.push_back({std::to_string(count), true});
+  result.description = "a count of " + std::to_string(count) + " processes";
+  return result;
+}
+
+// Three bursts whose sum needs more than 16 bits (three of 32767 sum to 98301).
+template <const Scheduler& shape>
+Case large_sums(Random& random) {
+  std::vector<int> bursts;
+  for (int i = 0; i < 3; i++) bursts.push_back(random.between(21846, 32767));
+  return with_bursts(shape, bursts, "sums past 16 bits", random);
+}
+
+// A name of "length" characters in a typical case; one past the limit is
+// refused (status 1).
+template <const Scheduler& shape, int past>
+Case name_length(Random& random) {
+  auto jobs = jobs_of(random_bursts(typical_count(shape, random), random));
+  const int at = random.between(0, static_cast<int>(jobs.size()) - 1);
+  jobs[at].name = std::string(shape.name_limit + past, static_cast<char>(random.between('a', 'z')));
+  for (auto& job : jobs) job.arrival = shape.arrivals ? random.between(0, 10) : 0;
+  return dialogue(
+      shape, jobs, random.between(1, 6),
+      "process " + std::to_string(at + 1) + " named " + jobs[at].name + " (" +
+          std::to_string(jobs[at].name.size()) + " characters" +
+          (past ? ", one more than a name holds; status 1)" : ", the most a name holds)"));
+}
+
+// turnque: a quantum of 0 (status 1).
+Case quantum_zero(Random& random) {
+  auto jobs = jobs_of(random_bursts(random.between(1, turnque.capacity), random));
+  for (auto& job : jobs) job.arrival = random.between(0, 10);
+  return dialogue(turnque, jobs, 0, "a quantum of 0 (status 1)");
+}
+
+// turnque: a negative burst (status 1 as soon as it is typed).
+Case negative_burst(Random& random) {
+  auto jobs = jobs_of(random_bursts(random.between(1, turnque.capacity), random));
+  const int at = random.between(0, static_cast<int>(jobs.size()) - 1);
+  jobs[at].burst = -random.between(1, 20);
+  for (auto& job : jobs) job.arrival = random.between(0, 10);
+  return dialogue(turnque, jobs, random.between(1, 6),
+                  "burst " + std::to_string(at + 1) + " is negative (status 1)");
+}
+
+// turnque: two jobs arrive at the same time.
+Case tied_arrivals(Random& random) {
+  auto jobs = jobs_of(random_bursts(random.between(2, turnque.capacity), random));
+  for (auto& job : jobs) job.arrival = random.between(0, 10);
+  const int first = random.between(0, static_cast<int>(jobs.size()) - 2);
+  const int second = random.between(first + 1, static_cast<int>(jobs.size()) - 1);
+  jobs[second].arrival = jobs[first].arrival;
+  return dialogue(turnque, jobs, random.between(1, 6),
+                  "jobs " + std::to_string(first + 1) + " and " + std::to_string(second + 1) +
+                      " both arrive at " + std::to_string(jobs[first].arrival));
 }
 
 // turnque: a job arrives after every earlier one has finished.
@@ -190,12 +253,23 @@ std::vector<CaseClass> classes() {
       {"zero-burst", "a burst of 0", zero_burst<shape>},
       {"capacity", "as many processes as the tables hold", capacity<shape>},
       {"too-many", "a count over the tables' capacity (status 1)", too_many<shape>},
-      {"not-a-number", "a word where a number is asked (status 1)", spoiled_number<shape>},
-      {"end-of-input", "the answers end early (status 1)", end_of_input<shape>},
   };
+  append(list, spoiled_classes<typical<shape>>());
+  list.push_back({"zero-count", "a count of 0 (status 1)", zero_count<shape>});
+  list.push_back({"negative-count", "a negative count", negative_count<shape>});
+  if (!shape.slices)  // slicer's table holds no such bursts
+    list.push_back({"large-sums", "three bursts whose sum passes 16 bits", large_sums<shape>});
+  if (shape.name_limit != 0) {
+    list.push_back({"name-at-limit", "a name as long as a name holds", name_length<shape, 0>});
+    list.push_back(
+        {"name-past-limit", "a name one character too long (status 1)", name_length<shape, 1>});
+  }
   if (shape.arrivals) {
     list.push_back({"idle-gap", "a job arrives after the others have finished", idle_gap});
     list.push_back({"long-quantum", "a quantum longer than every burst", long_quantum});
+    list.push_back({"quantum-zero", "a quantum of 0 (status 1)", quantum_zero});
+    list.push_back({"negative-burst", "a negative burst (status 1)", negative_burst});
+    list.push_back({"tied-arrivals", "two jobs arrive at the same time", tied_arrivals});
   }
   return list;
 }

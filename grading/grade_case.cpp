@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "diagnosis.h"
 #include "run.h"
 
 namespace {
@@ -70,6 +71,17 @@ Run request_for(const Settings& settings, const Suite& suite, const SuiteCase& e
   request.user = settings.sandbox.user;
   request.group = settings.sandbox.group;
   return request;
+}
+
+// The run; once more when bwrap itself could not lay the sandbox out: a
+// place it covers was removed meanwhile (osdemo uninstalled while grading).
+Outcome run_case(const Settings& settings, const Suite& suite, const SuiteCase& each,
+                 const fs::path& work) {
+  Outcome outcome = run(request_for(settings, suite, each, work));
+  const bool not_laid_out = !settings.sandbox.bwrap.empty() &&
+                            outcome.end == Outcome::End::exited && outcome.status == 1 &&
+                            outcome.output.empty() && outcome.errors.starts_with("bwrap: Can't ");
+  return not_laid_out ? run(request_for(settings, suite, each, work)) : outcome;
 }
 
 // A limit the grader set, or a signal: the verdict without comparing.
@@ -140,6 +152,15 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
   wanted.erase("status");
   std::string report;
   for (const auto& name : wanted) report += compare_file(name, expected / name, work, each, mode);
+  // A symbolic link the case made stays as it was.
+  for (const auto& link : read_links(each.directory / "links")) {
+    if (!link.symbolic) continue;
+    wanted.insert(link.name);
+    std::error_code error;
+    if (!fs::is_symlink(work / link.name) ||
+        fs::read_symlink(work / link.name, error) != link.target)
+      report += link.name + " changed: no longer a symbolic link to " + link.target + "\n";
+  }
   const std::string screen = screen_file(suite);
   for (const auto& name : names_in(work)) {
     if (wanted.contains(name) || name == screen) continue;
@@ -151,6 +172,14 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
   return report;
 }
 
+// "looks like: ..." when the figures printed are those of a usual wrong rule.
+std::string diagnosis(const Suite& suite, const SuiteCase& each, const std::string& printed) {
+  const fs::path answers = each.directory / "answers";
+  if (suite.program.empty() || !fs::exists(answers)) return "";
+  const auto rule = practice::looks_like(suite.program, read_file(answers), printed);
+  return rule ? "looks like: " + *rule + "\n" : "";
+}
+
 }  // namespace
 
 Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase& each) {
@@ -158,10 +187,11 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   TemporaryDirectory work("osdemo-grade");
   if (fs::is_directory(each.directory / "files"))
     fs::copy(each.directory / "files", work.path(), fs::copy_options::recursive);
+  make_links(work.path(), read_links(each.directory / "links"));
   hand_over(settings.sandbox, work.path());
 
   const auto started = std::chrono::steady_clock::now();
-  const Outcome outcome = run(request_for(settings, suite, each, work.path()));
+  const Outcome outcome = run_case(settings, suite, each, work.path());
   graded.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (ended_early(outcome, settings, graded)) return graded;
@@ -179,6 +209,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   if (!graded.report.empty()) {
     graded.verdict = Verdict::fail;
     graded.report += errors_shown(outcome.errors);
+    graded.report += diagnosis(suite, each, outcome.output);
   }
   return graded;
 }

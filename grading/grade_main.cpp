@@ -69,10 +69,13 @@ void stop_cleanly_on_signals() {
 }
 
 // Everything a case needs that can be wrong is checked before the first one.
-Suite set_up(Options& options) {
-  Suite suite;
+ClassSuites set_up(Options& options) {
+  ClassSuites suites;
   try {
-    suite = load_suite(options.directory);
+    if (options.submissions.empty())
+      suites.shared = load_suite(options.directory);
+    else
+      suites = load_class_suites(options.directory);
     TemporaryDirectory trial("osdemo-grade");  // TMPDIR is writable
   } catch (const std::exception& failure) {
     stop(failure.what());
@@ -98,11 +101,11 @@ Suite set_up(Options& options) {
   const auto& sandbox = options.grading.sandbox;
   const uid_t user = sandbox.drop_to_user ? sandbox.user : geteuid();
   options.grading.processes = user == 0 ? 0 : process_limit(user, options.jobs);
-  return suite;
+  return suites;
 }
 
-std::string suite_name(const Options& options, const Suite& suite) {
-  return suite.program.empty() ? fs::path(options.directory).filename().string() : suite.program;
+std::string suite_name(const Options& options, const std::string& program) {
+  return program.empty() ? fs::path(options.directory).filename().string() : program;
 }
 
 void write_reports(const std::vector<std::pair<std::string, std::string>>& reports) {
@@ -140,17 +143,17 @@ int grade_one(const Options& options, const Suite& suite) {
   const Totals sum = totals(results);
   std::printf("%s%d of %zu cases passed, score %g of %g\n", options.tap ? "# " : "", sum.passed,
               results.size(), sum.score, sum.max_score);
-  const std::string name = suite_name(options, suite);
+  const std::string name = suite_name(options, suite.program);
   write_reports({{options.junit, junit_report(name, results)},
                  {options.json, json_report(name, results)},
                  {options.gradescope, gradescope_report(results)}});
   return sum.passed == static_cast<int>(results.size()) ? 0 : 1;
 }
 
-int grade_submissions(const Options& options, const Suite& suite) {
+int grade_submissions(const Options& options, const ClassSuites& suites) {
   std::vector<Student> students;
   try {
-    students = students_of(options.submissions, options.grading, suite);
+    students = students_of(options.submissions, options.grading, suites);
   } catch (const std::exception& failure) {
     stop(failure.what());
   }
@@ -167,8 +170,9 @@ int grade_submissions(const Options& options, const Suite& suite) {
         totals(student.result.results).passed == static_cast<int>(student.result.results.size());
   }
   std::printf("%s", class_summary(results).c_str());
-  write_reports({{options.csv, gradebook_csv(results)},
-                 {options.json, class_json_report(suite_name(options, suite), results)}});
+  write_reports(
+      {{options.csv, gradebook_csv(results)},
+       {options.json, class_json_report(suite_name(options, suites.program()), results)}});
   return all_passed ? 0 : 1;
 }
 
@@ -176,10 +180,10 @@ int grade_submissions(const Options& options, const Suite& suite) {
 
 int main(int argc, char** argv) {
   Options options = parse_options(argc, argv);
-  const Suite suite = set_up(options);
+  const ClassSuites suites = set_up(options);
   signal(SIGPIPE, SIG_IGN);
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   stop_cleanly_on_signals();
-  return options.submissions.empty() ? grade_one(options, suite)
-                                     : grade_submissions(options, suite);
+  return options.submissions.empty() ? grade_one(options, *suites.shared)
+                                     : grade_submissions(options, suites);
 }

@@ -104,16 +104,6 @@ void pause_briefly() {
   nanosleep(&millisecond, nullptr);
 }
 
-}  // namespace
-
-int children_of(pid_t parent, pid_t* found, int most) {
-  int count = 0;
-  for_each_process([&](pid_t pid, const Stat& stat, uid_t) {
-    if (stat.parent == parent && count < most) found[count++] = pid;
-  });
-  return count;
-}
-
 // "pid" in decimal, into "text" (room for 16).
 void decimal(pid_t pid, char* text) {
   char reversed[16];
@@ -151,16 +141,35 @@ struct Doomed {
   }
 };
 
+// Kills every process given an id after "seen" up to "newest" whose parent
+// is this process or one being killed.
+void kill_new_descendants(pid_t seen, pid_t newest, Doomed& doomed) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return;
+  const pid_t self = getpid();
+  for (pid_t pid = seen + 1; pid <= newest; pid++) {
+    char name[16];
+    decimal(pid, name);
+    Stat stat;
+    if (read_stat(proc, name, stat) && (stat.parent == self || doomed.holds(stat.parent)))
+      doomed.add(pid);
+  }
+  close(proc);
+}
+
+void kill_all_children(Doomed& doomed) {
+  const pid_t self = getpid();
+  for_each_process([&](pid_t pid, const Stat& stat, uid_t) {
+    if (stat.parent == self) doomed.add(pid);
+  });
+}
+
+}  // namespace
+
 void kill_children_until_none() {
   Doomed doomed;
-  const pid_t self = getpid();
   pid_t seen = last_pid();
-  auto kill_all_children = [&] {
-    for_each_process([&](pid_t pid, const Stat& stat, uid_t) {
-      if (stat.parent == self) doomed.add(pid);
-    });
-  };
-  kill_all_children();
+  kill_all_children(doomed);
   for (;;) {
     pid_t reaped;
     while ((reaped = waitpid(-1, nullptr, WNOHANG)) > 0) {
@@ -170,25 +179,9 @@ void kill_children_until_none() {
     // /proc: the ids given out since the last look are looked at first.
     const pid_t newest = last_pid();
     if (newest > seen && seen >= 0) {
-      const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      for (pid_t pid = seen + 1; pid <= newest && proc >= 0; pid++) {
-        char name[16];
-        int length = 0;
-        for (pid_t rest = pid; rest > 0; rest /= 10)
-          name[length++] = static_cast<char>('0' + rest % 10);
-        for (int i = 0; i < length / 2; i++) {
-          const char swap = name[i];
-          name[i] = name[length - 1 - i];
-          name[length - 1 - i] = swap;
-        }
-        name[length] = '\0';
-        Stat stat;
-        if (read_stat(proc, name, stat) && (stat.parent == self || doomed.holds(stat.parent)))
-          doomed.add(pid);
-      }
-      if (proc >= 0) close(proc);
+      kill_new_descendants(seen, newest, doomed);
     } else {
-      kill_all_children();
+      kill_all_children(doomed);
       pause_briefly();
     }
     seen = newest;

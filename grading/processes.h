@@ -7,9 +7,6 @@
 
 #include <sys/types.h>
 
-// The children of "parent" now, at most "most" of them; returns how many.
-int children_of(pid_t parent, pid_t* found, int most);
-
 // Kills this process's children, and those that come to it in turn (it is a
 // subreaper), again and again until it has none left.
 void kill_children_until_none();

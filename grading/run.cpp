@@ -215,9 +215,12 @@ void take_end(Watch& watch, const Run& request) {
       outcome.status -= 128;
     }
   }
-  const bool limit_signal = outcome.status == SIGXCPU || outcome.status == SIGKILL;
-  if (outcome.end == Outcome::End::signalled && limit_signal &&
-      cpu >= static_cast<double>(processor_limit(request.limits.seconds)) - 0.05)
+  // SIGXCPU comes at the processor-time limit, SIGKILL a second after it to
+  // a program that ignores SIGXCPU; the time counted may fall a little short.
+  const double limit = static_cast<double>(processor_limit(request.limits.seconds));
+  const bool at_limit =
+      outcome.status == SIGXCPU || (outcome.status == SIGKILL && cpu >= limit * 0.9);
+  if (outcome.end == Outcome::End::signalled && at_limit)
     outcome.end = Outcome::End::processor_time;
 }
 

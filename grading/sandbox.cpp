@@ -46,7 +46,10 @@ std::vector<fs::path> osdemo_places() {
     places.push_back(own.parent_path());
     places.push_back(source_of_build(own.parent_path()));
   }
-  if (auto door = find_on_path("osdemo"); !door.empty()) places.push_back(door);
+  if (auto door = find_on_path("osdemo"); !door.empty()) {
+    places.push_back(door);
+    places.push_back(real(door).parent_path().parent_path() / "libexec" / "osdemo");
+  }
   return places;
 }
 

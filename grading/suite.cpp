@@ -83,3 +83,25 @@ Suite load_suite(const fs::path& directory) {
   if (suite.cases.empty()) bad_suite(file, "lists no cases");
   return suite;
 }
+
+ClassSuites load_class_suites(const fs::path& directory) {
+  if (!fs::is_directory(directory))
+    throw std::runtime_error("no such directory: " + directory.string());
+  ClassSuites suites;
+  for (const auto& entry : fs::directory_iterator(directory))
+    if (fs::is_regular_file(entry.path() / "suite.json"))
+      suites.own.emplace(entry.path().filename().string(), load_suite(entry.path()));
+  if (suites.own.empty() || fs::exists(directory / "suite.json"))
+    suites.shared = load_suite(directory);
+  return suites;
+}
+
+const Suite* ClassSuites::of(const std::string& id) const {
+  if (const auto found = own.find(id); found != own.end()) return &found->second;
+  return shared ? &*shared : nullptr;
+}
+
+std::string ClassSuites::program() const {
+  if (shared) return shared->program;
+  return own.empty() ? "" : own.begin()->second.program;
+}

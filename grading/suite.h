@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,17 @@ struct Suite {
 // Reads and checks every case before any runs; throws std::runtime_error
 // with a one-line message.
 Suite load_suite(const fs::path& directory);
+
+// The suites of a class: DIR itself when it holds cases, and DIR/ID for
+// every student with a suite of their own (osdemo cases --roster writes
+// them). Throws std::runtime_error when it holds neither.
+struct ClassSuites {
+  std::optional<Suite> shared;
+  std::map<std::string, Suite> own;  // by student id
+
+  // The student's own suite, else the class's; null when there is neither.
+  const Suite* of(const std::string& id) const;
+  // Whose cases they are, when a suite.json says so.
+  std::string program() const;
+};
+ClassSuites load_class_suites(const fs::path& directory);

@@ -87,6 +87,12 @@ bool same_answer(AnswerKind kind, const std::string& answer, const std::string& 
     }
     case AnswerKind::pages:
       return page_tokens(answer) == page_tokens(value);
+    case AnswerKind::page_set: {
+      auto a = page_tokens(answer), v = page_tokens(value);
+      std::sort(a.begin(), a.end());
+      std::sort(v.begin(), v.end());
+      return a == v;
+    }
     case AnswerKind::name:
       return !trimmed(answer).empty() && name_of(answer) == name_of(value);
     case AnswerKind::yes_no: {

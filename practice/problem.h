@@ -15,11 +15,12 @@ namespace practice {
 
 // How an answer is compared with a cell's value.
 enum class AnswerKind {
-  whole,    // a whole number
-  decimal,  // a number, right to two decimal places
-  pages,    // the frames, in frame order; "-" for an empty frame
-  name,     // a process's name ("P2", or just "2")
-  yes_no,   // yes or no
+  whole,     // a whole number
+  decimal,   // a number, right to two decimal places
+  pages,     // the frames, in frame order; "-" for an empty frame
+  page_set,  // the frames in any order
+  name,      // a process's name ("P2", or just "2")
+  yes_no,    // yes or no
 };
 
 struct Cell {

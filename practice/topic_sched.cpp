@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "answers.h"
+#include "sched_cells.h"
 #include "schedule.h"
 #include "topics.h"
 
@@ -49,28 +50,6 @@ const SchedTopic& sched_topic(const std::string& name) {
 
 bool reads_priority(SchedPolicy policy) {
   return policy == SchedPolicy::priority || policy == SchedPolicy::priority_preemptive;
-}
-
-// What a rule makes of the problem: each job's waiting and turnaround times,
-// and whether it averages them by whole-number division.
-struct Figures {
-  std::vector<long long> waiting;
-  std::vector<long long> turnaround;
-  bool whole_division = false;
-};
-
-double average(const std::vector<long long>& values, bool whole_division) {
-  const long long sum = std::accumulate(values.begin(), values.end(), 0LL);
-  const auto count = static_cast<long long>(values.size());
-  return whole_division ? double(sum / count) : double(sum) / double(count);
-}
-
-std::vector<std::string> values_of(const Figures& figures) {
-  std::vector<std::string> values;
-  for (long long waiting : figures.waiting) values.push_back(std::to_string(waiting));
-  values.push_back(decimal_text(average(figures.waiting, figures.whole_division)));
-  values.push_back(decimal_text(average(figures.turnaround, figures.whole_division)));
-  return values;
 }
 
 Figures figures_of(const study::Schedule& schedule) {
@@ -157,21 +136,6 @@ std::vector<WrongRule> wrong_rules(SchedPolicy policy, const Workload& work) {
   return rules;
 }
 
-std::string runs_of(const study::Timeline& timeline, const std::string& name) {
-  std::string text;
-  for (const auto& segment : timeline) {
-    if (segment.process != name) continue;
-    add_to_list(text, ", ", std::to_string(segment.start) + "-" + std::to_string(segment.end));
-  }
-  return text;
-}
-
-std::string sum_text(const std::vector<long long>& values) {
-  std::string text;
-  for (long long value : values) add_to_list(text, " + ", std::to_string(value));
-  return "(" + text + ") / " + std::to_string(values.size());
-}
-
 std::vector<std::string> given_of(const SchedTopic& topic, const Workload& work) {
   std::vector<std::string> given = {std::string("Rule: ") + topic.rule + "."};
   if (topic.policy == SchedPolicy::rr)
@@ -197,34 +161,22 @@ Problem make(const std::string& name, Random& random) {
   const SchedTopic& topic = sched_topic(name);
   const Workload work = draw_workload(topic.policy, random);
   const auto schedule = study::schedule(topic.policy, work.jobs, work.options);
-  const Figures right = figures_of(schedule);
-  const auto values = values_of(right);
   Problem problem;
   problem.topic = name;
   problem.given = given_of(topic, work);
   problem.timeline = schedule.timeline;
+  std::vector<std::string> names, steps;
   for (size_t i = 0; i < work.jobs.size(); i++) {
     const Job& job = work.jobs[i];
     const auto& figures = schedule.jobs[i];
-    const std::string step = job.name + " runs " + runs_of(schedule.timeline, job.name) +
-                             " and finishes at " + std::to_string(figures.finish) + ": it waits " +
-                             std::to_string(figures.finish) + " - " + std::to_string(job.arrival) +
-                             " - " + std::to_string(job.burst) + " = " +
-                             std::to_string(figures.waiting) + " (finish - arrival - burst)";
-    problem.cells.push_back({job.name, "waiting time", AnswerKind::whole, values[i], step});
-    problem.explanation.push_back(step);
+    names.push_back(job.name);
+    steps.push_back(job.name + " runs " + runs_of(schedule.timeline, job.name) +
+                    " and finishes at " + std::to_string(figures.finish) + ": it waits " +
+                    std::to_string(figures.finish) + " - " + std::to_string(job.arrival) + " - " +
+                    std::to_string(job.burst) + " = " + std::to_string(figures.waiting) +
+                    " (finish - arrival - burst)");
   }
-  const std::string waits =
-      "average waiting time = " + sum_text(right.waiting) + " = " + values[work.jobs.size()];
-  const std::string turns =
-      "average turnaround time (finish - arrival) = " + sum_text(right.turnaround) + " = " +
-      values[work.jobs.size() + 1];
-  problem.cells.push_back(
-      {"average", "waiting time", AnswerKind::decimal, values[work.jobs.size()], waits});
-  problem.cells.push_back(
-      {"average", "turnaround time", AnswerKind::decimal, values[work.jobs.size() + 1], turns});
-  problem.explanation.push_back(waits);
-  problem.explanation.push_back(turns);
+  add_sched_cells(problem, names, figures_of(schedule), steps);
   problem.wrong_rules = wrong_rules(topic.policy, work);
   return problem;
 }

@@ -6,6 +6,9 @@ namespace practice {
 const std::vector<Topic>& topics() {
   static const std::vector<Topic> list = [] {
     std::vector<Topic> all;
+    add_program_sched_topics(all);
+    add_program_paging_topics(all);
+    add_program_safety_topics(all);
     add_sched_topics(all);
     add_paging_topics(all);
     add_disk_topics(all);

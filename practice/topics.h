@@ -32,6 +32,9 @@ std::vector<Problem> problem_set(const Topic& topic, const std::string& course_s
                                  const std::string& student, int count);
 
 // Each family's topics (topic_*.cpp).
+void add_program_sched_topics(std::vector<Topic>& list);
+void add_program_paging_topics(std::vector<Topic>& list);
+void add_program_safety_topics(std::vector<Topic>& list);
 void add_sched_topics(std::vector<Topic>& list);
 void add_paging_topics(std::vector<Topic>& list);
 void add_disk_topics(std::vector<Topic>& list);

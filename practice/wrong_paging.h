@@ -20,6 +20,16 @@ struct Memory {
   int hand = 0;                   // second chance: the frame looked at next
 };
 
+// The wrong rules' choices of the page to replace.
+enum class WrongVictim {
+  loaded_last,              // FIFO taking the newest page
+  used_last,                // LRU taking the most recently used
+  nearest_next_use,         // OPT taking the nearest next use
+  fewest_uses_overall,      // LFU counting every use, before the load too
+  fewest_uses_loaded_last,  // LFU breaking ties for the page loaded last
+  clock_clear_on_load,      // second chance with a loaded page's bit clear
+};
+
 struct WrongPaging {
   // The frame to replace at reference `at`, all frames in use.
   std::function<int(Memory& memory, size_t at)> victim;
@@ -27,6 +37,6 @@ struct WrongPaging {
 };
 
 study::PagingRun wrong_paging_run(const std::vector<int>& references, int frames,
-                                  const WrongPaging& rule);
+                                  WrongVictim victim);
 
 }  // namespace practice

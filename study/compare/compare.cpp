@@ -103,6 +103,7 @@ void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
 }
 
 std::unique_ptr<Compared> paging_result(const References& refs, const CompareOptions& options) {
+  if (refs.ids.empty()) throw InputError("no references (page numbers, or accesses of a trace)");
   const std::vector<int> frames = parse_frame_counts(options.frames);
   if (options.steps) {
     check(refs.ids.size() <= most_steps, "--steps: at most " + std::to_string(most_steps) +

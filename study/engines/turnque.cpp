@@ -51,6 +51,7 @@ class Turns {
   int idle_turns_ = 0;
   SchedulerRun out_;
   std::vector<std::string> admitted_now_;
+  std::string passed_over_;  // the first time a wrap skipped a job with time left
 };
 
 void Turns::admit() {
@@ -109,6 +110,10 @@ std::string Turns::choose() {
     i_ = (i_ - 1) % q();
     why += "; past the end of the ready list (position " + n(q()) + "): it wraps to (" + n(from) +
            " - 1) mod " + n(q()) + " = " + n(i_);
+    if (i_ > 0 && has_time_left(0) && passed_over_.empty())
+      passed_over_ = "At " + n(tt_) + " the wrap passed over " + name(0) +
+                     " at position 0, which still needed " + n(q_[0].rem) +
+                     ": textbook round robin gives every waiting job its turn in order.";
   }
   return why;
 }
@@ -162,6 +167,7 @@ SchedulerRun Turns::run() {
                            " - arrives at " + n(e.job.arrival) + " - needs " + n(e.job.burst) +
                            "; turnaround " + n(tat) + " = " + n(e.ft) + " - " + n(e.job.arrival));
   }
+  if (!passed_over_.empty()) out_.notes.push_back(passed_over_);
   return out_;
 }
 

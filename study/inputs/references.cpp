@@ -2,6 +2,7 @@
 // real trace has millions of lines.
 #include "references.h"
 
+#include <array>
 #include <bit>
 
 #include "input_error.h"
@@ -17,12 +18,18 @@ std::uint64_t slot_of(std::uint64_t page, std::uint64_t mask) {
   return (page * 0x9e3779b97f4a7c15ULL >> 20) & mask;
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Each byte's value as a hexadecimal digit, or -1.
+constexpr std::array<signed char, 256> hex_digits = [] {
+  std::array<signed char, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[c] = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+  return digits;
+}();
+
+int hex_digit(char c) { return hex_digits[static_cast<unsigned char>(c)]; }
 
 // One access: its address and size.
 struct Access {

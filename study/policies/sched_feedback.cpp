@@ -65,62 +65,93 @@ class Levels {
   std::vector<long long> used_;
 };
 
+// One run of the queues: the CPU, the levels, the arrivals and the boosts.
+class FeedbackRun {
+ public:
+  FeedbackRun(const std::vector<Job>& jobs, const SchedOptions& options)
+      : jobs_(jobs),
+        options_(options),
+        cpu_(jobs, options.switch_cost),
+        levels_(jobs.size(), options.mlfq_quanta),
+        arrivals_(jobs),
+        next_boost_(options.mlfq_boost > 0 ? options.mlfq_boost : never) {}
+
+  Schedule run() {
+    while (done_ < jobs_.size()) {
+      if (current_ < 0 && !dispatch()) continue;
+      const long long stop =
+          std::min({now_ + cpu_.remaining(current_), now_ + levels_.quantum_left(current_),
+                    arrivals_.next_time(), next_boost_});
+      cpu_.run(current_, now_, stop);
+      levels_.use(current_, stop - now_);
+      now_ = stop;
+      settle();
+    }
+    return cpu_.result(SchedPolicy::mlfq);
+  }
+
+ private:
+  void admit() {
+    arrivals_.admit(now_, [&](int j) { levels_.arrive(j); });
+  }
+  void boost_due() {
+    if (next_boost_ > now_) return;
+    levels_.boost(current_);
+    next_boost_ = (now_ / options_.mlfq_boost + 1) * options_.mlfq_boost;
+  }
+  // Chooses the job to run; false when time moved on instead (idle, or a switch).
+  bool dispatch() {
+    admit();
+    boost_due();
+    if (levels_.front() < 0) {
+      now_ = arrivals_.next_time();
+      return false;
+    }
+    if (cpu_.owes_switch(levels_.front())) {
+      now_ = cpu_.pay_switch(now_);
+      return false;
+    }
+    current_ = levels_.front();
+    levels_.pop_front();
+    return true;
+  }
+  // After a stop: the job finished, or used up its quantum (down a level,
+  // queued by --rr-order against the arrivals), or goes on unless a higher
+  // level now holds a job.
+  void settle() {
+    int expired = -1;
+    if (cpu_.remaining(current_) == 0) {
+      ++done_;
+      current_ = -1;
+    } else if (levels_.quantum_left(current_) == 0) {
+      levels_.demote(current_);
+      expired = std::exchange(current_, -1);
+    }
+    if (expired >= 0 && options_.preempted_first) levels_.back_of_level(expired);
+    admit();
+    if (expired >= 0 && !options_.preempted_first) levels_.back_of_level(expired);
+    boost_due();
+    if (current_ >= 0 && levels_.higher_waiting(current_)) {
+      levels_.back_of_level(current_);
+      current_ = -1;
+    }
+  }
+
+  const std::vector<Job>& jobs_;
+  const SchedOptions& options_;
+  CpuRecord cpu_;
+  Levels levels_;
+  Arrivals arrivals_;
+  long long next_boost_;
+  long long now_ = 0;
+  int current_ = -1;
+  size_t done_ = 0;
+};
+
 }  // namespace
 
 Schedule feedback_queues(const std::vector<Job>& jobs, const SchedOptions& options) {
-  CpuRecord cpu(jobs, options.switch_cost);
-  Levels levels(jobs.size(), options.mlfq_quanta);
-  Arrivals arrivals(jobs);
-  const long long period = options.mlfq_boost;
-  long long next_boost = period > 0 ? period : never;
-  size_t done = 0;
-  int current = -1;
-  auto admit = [&](long long now) { arrivals.admit(now, [&](int j) { levels.arrive(j); }); };
-  auto boost_due = [&](long long now) {
-    if (next_boost > now) return;
-    levels.boost(current);
-    next_boost = (now / period + 1) * period;
-  };
-  long long now = 0;
-  while (done < jobs.size()) {
-    if (current < 0) {
-      admit(now);
-      boost_due(now);
-      if (levels.front() < 0) {
-        now = arrivals.next_time();
-        continue;
-      }
-      if (cpu.owes_switch(levels.front())) {
-        now = cpu.pay_switch(now);
-        continue;
-      }
-      current = levels.front();
-      levels.pop_front();
-    }
-    const long long stop =
-        std::min({now + cpu.remaining(current), now + levels.quantum_left(current),
-                  arrivals.next_time(), next_boost});
-    cpu.run(current, now, stop);
-    levels.use(current, stop - now);
-    now = stop;
-    int expired = -1;
-    if (cpu.remaining(current) == 0) {
-      ++done;
-      current = -1;
-    } else if (levels.quantum_left(current) == 0) {
-      levels.demote(current);
-      expired = std::exchange(current, -1);
-    }
-    if (expired >= 0 && options.preempted_first) levels.back_of_level(expired);
-    admit(now);
-    if (expired >= 0 && !options.preempted_first) levels.back_of_level(expired);
-    boost_due(now);
-    if (current >= 0 && levels.higher_waiting(current)) {
-      levels.back_of_level(current);
-      current = -1;
-    }
-  }
-  return cpu.result(SchedPolicy::mlfq);
+  return FeedbackRun(jobs, options).run();
 }
 
 }  // namespace study

@@ -34,7 +34,7 @@ def test_a_change_of_the_generator_is_noticed(tmp_path):
         make_suite(tmp_path / name, name, "pinned", "--count", "12")
         for relative, data in tree_bytes(tmp_path / name, generated_only=True).items():
             digest.update(f"{name}/{relative}\0{len(data)}\0".encode() + data)
-    assert digest.hexdigest() == "62f8006e32d7f80d00fe49c52cdcaaff4f802dae22ff58efcf6836961333df3f"
+    assert digest.hexdigest() == "b4ea7d7bee5ed812e92ede1233b7121d161fbb1aa0b1a9a95be30e25e6793c99"
 
 
 def test_a_case_does_not_change_with_the_count(tmp_path):

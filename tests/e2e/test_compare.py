@@ -166,6 +166,8 @@ def test_standard_input_is_read_when_no_file_is_named():
     (["sched", "--policies", "fifo"], b"A 0 1\n", "--policies: 'fifo' is not one of fcfs, sjf, srtf, priority, priority-preemptive, rr, mlfq"),
     (["sched", "--quantum", "1", "--policies", "rr"], b"A 0 1000000000\nB 0 1000000000\n",
      "--quantum 1 would cut this workload into more than 20000000 slices"),
+    (["paging", "--trace", "-"], b"==1== nothing traced\n",
+     "standard input: no references (page numbers, or accesses of a trace)"),
     (["sched", "/nonexistent/workload"], b"",
      "cannot open /nonexistent/workload: No such file or directory"),
 ])

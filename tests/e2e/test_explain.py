@@ -12,7 +12,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN
-from tools import PROGRAMS, make_suite
+from tools import PROGRAMS, make_links, make_suite
 
 SEEDS = ["1", "2", "explain"]
 DIAGRAM_ENV = {"OSDEMO_SCREEN": "png:screen.png", "OSDEMO_TRACE": "trace"}
@@ -27,6 +27,7 @@ def explain(args, cwd, answers=b"", env=None):
 def run_case(case, work, name):
     if (case / "files").is_dir():
         shutil.copytree(case / "files", work, dirs_exist_ok=True)
+    make_links(case, work)
     args = (case / "args").read_text().splitlines() if (case / "args").is_file() else []
     env = DIAGRAM_ENV if name in ("flatcat", "usercat", "roottree") else {}
     done = explain(["--json", "explain.json", "--svg", "explain.svg", name, *args], work,

@@ -105,3 +105,24 @@ def test_the_front_door_runs_it(tmp_path):
                           env={**os.environ, "OSDEMO_BIN": str(BIN)}, cwd=tmp_path, timeout=60)
     assert done.returncode == 0
     assert b"How burstord ran" in done.stdout
+
+
+@pytest.mark.parametrize("name, answers, env, record", [
+    ("inorder", b"2\nA 3\nB 2\n", {}, "number 2\nword A\nnumber 3\nword B\nnumber 2\n"),
+    ("inorder", b"2\nA x\n", {}, 'number 2\nword A\nstop expected a number for a process time, '
+                                 'got "x"\n'),
+    ("flatcat", b"x\n", {"OSDEMO_SCREEN": "png:screen.png"}, "unread\n"),
+])
+def test_the_console_records_each_value_it_scans(tmp_path, name, answers, env, record):
+    plain = run(name, answers, env=env, cwd=tmp_path)
+    recorded = run(name, answers, env={**env, "OSDEMO_SCANS": str(tmp_path / "scans")},
+                   cwd=tmp_path)
+    assert (recorded.stdout, recorded.status) == (plain.stdout, plain.status)
+    assert (tmp_path / "scans").read_text() == record
+
+
+def test_a_record_that_cannot_be_written_is_bad_input(tmp_path):
+    done = run("inorder", b"1\nA 3\n", env={"OSDEMO_SCANS": "no/scans"}, cwd=tmp_path)
+    assert done.status == 1
+    assert done.error == "inorder: cannot write the record of scanned values to no/scans: " \
+                         "No such file or directory\n"

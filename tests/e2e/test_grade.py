@@ -2,6 +2,7 @@
 import json
 import os
 import pty
+import shutil
 import signal
 import stat
 import subprocess
@@ -309,6 +310,12 @@ def test_memory_and_file_size_are_limited(tmp_path, suites):
     (["{suite}", "{inorder}"], "no program to grade"),
     (["{suite}", "--whitespace=some", "--", "{inorder}"], "--whitespace"),
     (["{suite}", "--timeout", "0", "--", "{inorder}"], "--timeout"),
+    (["{suite}", "--timeout", "nan", "--", "{inorder}"], "--timeout: not a positive finite number: nan"),
+    (["{suite}", "--timeout", "inf", "--", "{inorder}"], "--timeout: not a positive finite number: inf"),
+    (["{suite}", "--max-output", "-5", "--", "{inorder}"], "--max-output"),
+    (["{suite}", "--memory", "-1", "--", "{inorder}"], "--memory"),
+    (["{suite}", "--csv", "{tmp}/g.csv", "--", "{inorder}"], "--csv needs --class"),
+    (["{suite}", "--class", "{tmp}/nowhere", "--", "inorder"], "no such directory: {tmp}/nowhere"),
 ])
 def test_set_up_errors_are_one_line(tmp_path, suites, args, message):
     names = {"tmp": tmp_path, "suite": suites["inorder"][0], "inorder": program("inorder")}
@@ -326,6 +333,49 @@ def test_a_broken_suite_is_a_set_up_error(tmp_path, suites):
     done = tool("osdemo-grade", broken, "--", program("inorder"))
     assert done.returncode == 2 and done.stderr.count(b"\n") == 1
     assert f"case {suite['cases'][1]['name']} has no directory expected/".encode() in done.stderr
+
+
+@pytest.mark.parametrize("spoil, message", [
+    (lambda case, suite: (suite / "suite.json").write_text("{ not json"), "suite.json: "),
+    (lambda case, suite: (case / "expected" / "status").write_text("zero\n"),
+     'expected/status: "zero" is not an exit status (0 to 255)'),
+    (lambda case, suite: (case / "expected" / "status").write_text("300\n"),
+     'expected/status: "300" is not an exit status (0 to 255)'),
+])
+def test_a_suite_that_does_not_parse_stops_before_the_first_case(tmp_path, suites, spoil, message):
+    directory, suite = suites["inorder"]
+    broken = tmp_path / "broken"
+    shutil.copytree(directory, broken)
+    spoil(broken / suite["cases"][-1]["name"], broken)
+    done = tool("osdemo-grade", broken, "--", program("inorder"))
+    assert (done.returncode, done.stdout, done.stderr.count(b"\n")) == (2, b"", 1)
+    assert message.encode() in done.stderr
+
+
+def test_an_unsearchable_path_entry_is_skipped_and_an_unwritable_tmpdir_is_one_line(suites):
+    directory, _ = suites["inorder"]
+    base = shared_directory()
+    shutil.copytree(directory, base / "suite")
+    (base / "bin").mkdir()
+    shutil.copy(program("inorder"), base / "bin" / "inorder")
+    (base / "tmp").mkdir()
+    subprocess.run(["chmod", "-R", "a+rX", str(base)], check=True)
+    (base / "tmp").chmod(0o777)
+    (base / "closed").mkdir(mode=0)
+    # Root searches every directory: the grader then runs as nobody.
+    user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    env = dict(os.environ, PATH=f"{base / 'closed'}:{base / 'bin'}:{os.environ['PATH']}",
+               TMPDIR=str(base / "tmp"))
+    grading = [*user, str(BIN / "osdemo-grade"), str(base / "suite"), *memory, "--", "inorder"]
+    found = subprocess.run(grading, capture_output=True, env=env, timeout=120)
+    assert found.returncode == 0, found.stderr
+    (base / "tmp").chmod(0o555)
+    done = subprocess.run(grading if user else [*grading[:1], *grading[1:]], capture_output=True,
+                          env=dict(env, TMPDIR=str(base / "tmp" / "missing")), timeout=120)
+    assert (done.returncode, done.stdout, done.stderr.count(b"\n")) == (2, b"", 1)
+    assert done.stderr.startswith(
+        f"osdemo-grade: cannot make a temporary directory {base}/tmp/missing/".encode())
 
 
 def bwrap_works():

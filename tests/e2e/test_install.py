@@ -162,6 +162,9 @@ def test_front_doors_and_completion_lint_clean(prefix):
     ("osdemo texttaly > sam", ["sample.txt"]),
     ("osdemo cases s", ["safechk", "slicer", "stalepg"]),
     ("osdemo cases inorder --out sam", ["sample.txt"]),
+    ("osdemo explain --a", ["--ascii"]),
+    ("osdemo explain sa", ["safechk"]),
+    ("osdemo explain --svg sam", ["sample.txt"]),
     ("osdemo t", ["test", "texttaly", "turnque"]),
     ("osdemo -", ["--help", "--version", "-h", "-v"]),
 ])

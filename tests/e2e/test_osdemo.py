@@ -37,6 +37,7 @@ def test_list_shows_all_sixteen_and_runs_the_choice():
     (["nosuch"], b"", "osdemo: no program named 'nosuch'", 2),
     ([], b"", "osdemo: no program chosen", 2),
     ([], b"99\n", "osdemo: no program named '99'", 2),
+    ([], b"stalpg\n", "osdemo: no program named 'stalpg'; did you mean stalepg?\n", 2),
 ])
 def test_usage_errors(args, answers, message, status):
     done = osdemo(*args, answers=answers)

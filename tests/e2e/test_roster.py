@@ -1,10 +1,15 @@
 """osdemo cases --roster: one suite per student, made again byte for byte."""
 import json
+import shutil
+from pathlib import Path
 
 import pytest
 
+from harness import BIN
 from test_cases import tree_bytes
-from tools import tool
+from tools import sanitized, shared_directory, tool
+
+MUTANTS = Path(__file__).parent / "mutants"
 
 ROSTER = 'Student ID,Name\ns1,Ann\n"s2",Bob\n\n# left out\ns3@example.org,Cy\n'
 
@@ -47,3 +52,37 @@ def test_a_bad_roster_is_one_line_and_writes_nothing(tmp_path, roster, message):
     assert done.returncode == 2
     assert done.stderr.decode() == f"osdemo-cases: {tmp_path / 'roster.csv'}: {message}\n"
     assert not (tmp_path / "out").exists()
+
+
+def submission(directory, source):
+    """A student's program PROGRAM: osdemo's own, or a mutant run by Python."""
+    directory.mkdir()
+    program = directory / "prog"
+    if source == "own":
+        shutil.copy2(BIN / "inorder", program)
+    else:
+        program.write_text("#!/usr/bin/python3\n" + (MUTANTS / source).read_text())
+    program.chmod(0o755)
+
+
+def test_the_class_is_graded_each_student_against_their_own_suite():
+    root = shared_directory()
+    (root / "roster.csv").write_text("s1\ns2\n")
+    done = tool("osdemo-cases", "inorder", "--roster", root / "roster.csv", "--seed", "c",
+                "--out", root / "suites", "--count", "3", "--class", "typical")
+    assert done.returncode == 0, done.stderr
+    subs = root / "subs"
+    subs.mkdir()
+    submission(subs / "s1", "own")
+    submission(subs / "s2", "inorder_turnaround.py")
+    submission(subs / "zed", "own")
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    for path in root.rglob("*"):  # the sandbox's user reads the suites and runs the programs
+        path.chmod(path.stat().st_mode | 0o055)
+    done = tool("osdemo-grade", root / "suites", *memory, "--class", subs, "--", "prog")
+    assert done.returncode == 1, done.stderr
+    assert done.stdout.decode().splitlines() == [
+        "s1 score 3 of 3: 3 passed, 0 failed, 0 timeout, 0 crash, 0 too much output",
+        "s2 score 0 of 3: 0 passed, 3 failed, 0 timeout, 0 crash, 0 too much output",
+        "zed score 0 of 0: no suite of its own",
+        "3 students, mean score 1 of 3; 1 passed every case, 1 without a program"]

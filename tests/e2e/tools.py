@@ -26,6 +26,18 @@ def make_suite(out, name, seed="e2e", *extra):
     return json.loads((Path(out) / "suite.json").read_text())
 
 
+def make_links(case, work):
+    """The names a case's working directory holds besides its files: its
+    file "links", one "symlink NAME TARGET" or "hardlink NAME TARGET" a line."""
+    links = case / "links"
+    for line in links.read_text().splitlines() if links.is_file() else []:
+        kind, name, target = line.split()
+        if kind == "symlink":
+            (work / name).symlink_to(target)
+        else:
+            (work / name).hardlink_to(work / target)
+
+
 def sanitized(name):
     """A sanitizer build maps far more address space than grading allows."""
     return b"__asan_init" in Path(program(name)).read_bytes()

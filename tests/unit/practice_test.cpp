@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "answers.h"
+#include "diagnosis.h"
 #include "marking.h"
 #include "page_api.h"
 #include "sheet_html.h"
@@ -56,7 +57,7 @@ TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
   for (const Topic& topic : topics())
     for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
       all += problem_text(problem);
-  EXPECT_EQ(hash_text(all), 13537655448435169245ULL);
+  EXPECT_EQ(hash_text(all), 17003826050782043420ULL);
 }
 
 TEST(Practice, AStudentOrTheCourseSeedMakesOtherProblems) {
@@ -201,4 +202,29 @@ TEST(Practice, TheWorksheetHasBlankCellsAndTheKeyTheirValues) {
   EXPECT_NE(key.find("<td>" + problems[0].cells[0].value + "</td>"), std::string::npos);
   EXPECT_NE(key.find("<li>" + problems[1].explanation[0] + "</li>"), std::string::npos);
   EXPECT_EQ(key.find("http"), std::string::npos);  // nothing to fetch
+}
+
+TEST(Practice, TheGraderNamesTheRuleAProgramsFiguresFollow) {
+  const std::string answers = "3\nP1\n5\nP2\n3\nP3\n8\n";
+  const std::string head =
+      "enter no of processes:enter process1 name: enter process time: enter process2 name: "
+      "enter process time: enter process3 name: enter process time:   PROCESS NAME\t\t  Burst "
+      "TIME\t\t   WAITING TIME\n";
+  auto rows = [&](int a, int b, int c, const std::string& tail) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "       P1\t               5\t   \t%10d\n       P2\t               3\t   \t%10d\n"
+                  "       P3\t               8\t   \t%10d\n",
+                  a, b, c);
+    return head + text + tail;
+  };
+  const auto right = rows(0, 5, 8, "total waiting time=13\n avg waiting time=4.333333");
+  const auto turnaround = rows(5, 8, 16, "total waiting time=29\n avg waiting time=9.666667");
+  const auto whole = rows(0, 5, 8, "total waiting time=13\n avg waiting time=4.000000");
+  EXPECT_EQ(looks_like("inorder", answers, right), std::nullopt);
+  EXPECT_EQ(looks_like("inorder", answers, turnaround), "turnaround taken as waiting");
+  EXPECT_EQ(looks_like("inorder", answers, whole), "the averages by whole-number division");
+  EXPECT_EQ(looks_like("inorder", answers, rows(1, 2, 3, "")), std::nullopt);
+  EXPECT_EQ(looks_like("inorder", "3\nP1\nfive\n", turnaround), std::nullopt);
+  EXPECT_EQ(looks_like("texttaly", "notes.txt\n", turnaround), std::nullopt);
 }

@@ -2,6 +2,8 @@
 // unit-by-unit reference simulation on small random workloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <random>
 #include <sstream>
 #include <string>
@@ -176,6 +178,65 @@ TEST(SchedPolicies, AgreeWithAUnitByUnitReferenceOnRandomWorkloads) {
         ASSERT_EQ(s.jobs[j].finish, expected[j])
             << study::policy_name(policy) << " round " << round << " job " << j;
     }
+  }
+}
+
+// The feedback queues a unit at a time: at each moment the job whose
+// quantum ran out moves down, arrivals join the top, a boost falls due, a
+// higher level preempts; then one unit runs.
+std::vector<long long> feedback_finishes(const std::vector<Job>& jobs, const SchedOptions& o) {
+  const size_t levels = o.mlfq_quanta.size();
+  std::vector<std::deque<int>> queues(levels);
+  std::vector<size_t> level(jobs.size());
+  std::vector<long long> used(jobs.size()), left(jobs.size()), finish(jobs.size());
+  for (size_t j = 0; j < jobs.size(); ++j) left[j] = jobs[j].burst;
+  int current = -1;
+  size_t done = 0;
+  for (long long t = 0; done < jobs.size(); ++t) {
+    int expired = -1;
+    if (current >= 0 && used[current] == o.mlfq_quanta[level[current]]) {
+      level[current] = std::min(level[current] + 1, levels - 1), used[current] = 0;
+      expired = std::exchange(current, -1);
+    }
+    if (expired >= 0 && o.preempted_first) queues[level[expired]].push_back(expired);
+    for (size_t j = 0; j < jobs.size(); ++j)
+      if (jobs[j].arrival == t) queues[0].push_back(int(j)), level[j] = 0, used[j] = 0;
+    if (expired >= 0 && !o.preempted_first) queues[level[expired]].push_back(expired);
+    if (o.mlfq_boost > 0 && t > 0 && t % o.mlfq_boost == 0) {
+      for (size_t l = 1; l < levels; ++l) {
+        for (int j : queues[l]) queues[0].push_back(j);
+        queues[l].clear();
+      }
+      for (int j : queues[0]) level[j] = 0, used[j] = 0;
+      if (current >= 0) level[current] = 0, used[current] = 0;
+    }
+    for (size_t l = 0; current >= 0 && l < level[current]; ++l)
+      if (!queues[l].empty()) queues[level[current]].push_back(std::exchange(current, -1));
+    for (size_t l = 0; current < 0 && l < levels; ++l)
+      if (!queues[l].empty()) current = queues[l].front(), queues[l].pop_front();
+    if (current < 0) continue;
+    ++used[current];
+    if (--left[current] == 0) finish[current] = t + 1, ++done, current = -1;
+  }
+  return finish;
+}
+
+TEST(SchedPolicies, FeedbackQueuesAgreeWithAUnitByUnitReference) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<Job> jobs;
+    for (int j = 0; j < 1 + int(random() % 6); ++j)
+      jobs.push_back(
+          {std::string(1, char('a' + j)), long(random() % 10), 1 + long(random() % 9), 0});
+    SchedOptions options;
+    options.mlfq_quanta.assign(1 + random() % 3, 0);
+    for (long long& q : options.mlfq_quanta) q = 1 + long(random() % 4);
+    options.mlfq_boost = random() % 3 == 0 ? 0 : 1 + long(random() % 8);
+    options.preempted_first = random() % 2 == 0;
+    const study::Schedule s = study::schedule(SchedPolicy::mlfq, jobs, options);
+    const std::vector<long long> expected = feedback_finishes(jobs, options);
+    for (size_t j = 0; j < jobs.size(); ++j)
+      ASSERT_EQ(s.jobs[j].finish, expected[j]) << "round " << round << " job " << j;
   }
 }
 

@@ -57,10 +57,15 @@ function showPicker(message = "") {
   if (button) button.focus();
 }
 
-// The page the address asks for: ?program=NAME, or the picker.
+// The page the address asks for: ?program=NAME, a study view
+// (?compare=..., ?practice=...), or the picker.
 function route() {
-  const asked = new URLSearchParams(location.search).get("program");
-  if (asked && programOf(asked)) openProgram(asked);
+  const query = new URLSearchParams(location.search);
+  const asked = query.get("program");
+  if (openStudyView(query)) {
+    clearRun();
+    byId("run").hidden = byId("picker").hidden = true;
+  } else if (asked && programOf(asked)) openProgram(asked);
   else showPicker(asked ? `There is no program named "${asked}".` : "");
 }
 window.addEventListener("popstate", route);

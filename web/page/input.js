@@ -16,10 +16,7 @@ screenFrame.addEventListener("mousedown", (event) => {
   event.preventDefault();
   focusScreen();
 });
-screenFrame.addEventListener("click", () => {
-  keysField.focus();
-  showCursorRow();
-});
+screenFrame.addEventListener("click", focusScreen);
 
 function onProgramKey(event) {
   const meaning = keyMeaning(event);

@@ -116,7 +116,7 @@ function pageSide(run) {
 // answers of a pasted answer file (null: typed on the screen).
 function start(name, args = [], pasted = null) {
   clearRun();
-  const run = { name, keys: [], waiter: null, ended: false, interrupted: false,
+  const run = { name, args, keys: [], waiter: null, ended: false, interrupted: false,
                 module: undefined, transcript: new Transcript(),
                 pasted: pasted === null ? null : new TextEncoder().encode(pasted), pastedAt: 0 };
   current = run;
@@ -125,6 +125,7 @@ function start(name, args = [], pasted = null) {
   showRunAtTop();
   factory(name)({
     thisProgram: name,
+    preRun: [explainRecording],
     page: pageSide(run),
     print: (text) => addTranscript(run, run.transcript.plain(new TextEncoder().encode(`${text}\n`))),
     printErr: (text) => addMessage(run, `${text}\n`),
@@ -152,6 +153,7 @@ function clearRun() {
   byId("messages").textContent = "";
   byId("status").textContent = "";
   byId("stop").disabled = true;
+  explainReset();
   resetScreens();
   fitScreens();
 }
@@ -166,5 +168,8 @@ function ended(run, status) {
   byId("stop").disabled = true;
   byId("status").textContent = status;
   say(`${run.name} ended with status ${status}.`);
-  if (run.module) keepFiles(run.module, (text) => addMessage(run, text));
+  if (run.module) {
+    keepFiles(run.module, (text) => addMessage(run, text));
+    explainRun(run, status);
+  }
 }

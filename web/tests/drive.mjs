@@ -7,7 +7,7 @@
 //   press       or: keys pressed in the picker
 //   viewport    {width, height} (1400x1100); phone: a touch screen of that size
 //   uploads     [{name, base64}] put in through the file field once the page waits
-//   arguments   typed into the arguments field, then Enter
+//   arguments   typed into the arguments field, then Enter (a list: each line in turn)
 //   paste       an answer file pasted and run
 //   steps       each done once the page waits for it:
 //                 {answer: TEXT}  typed, then Enter; ESC [ A-D and ESC are pressed
@@ -223,9 +223,16 @@ async function begin(page, script, result) {
     result.focused = await page.evaluate(() => document.activeElement.id);
   }
   if (script.uploads) await upload(page, script.uploads);
-  if (script.arguments !== undefined) {
-    await page.fill("#arguments", script.arguments);
+  // Each line of arguments typed and entered; what the page says after each but the last.
+  const lines = script.arguments === undefined ? [] : [script.arguments].flat();
+  result.argumentsRefused = [];
+  for (const [i, line] of lines.entries()) {
+    await page.fill("#arguments", line);
     await page.press("#arguments", "Enter");
+    if (i + 1 < lines.length) result.argumentsRefused.push(await page.evaluate(() => ({
+      error: document.getElementById("arguments-error").textContent,
+      waiting: document.getElementById("screen").dataset.waiting || "",
+      focused: document.activeElement.id })));
   }
   if (script.paste !== undefined) {
     await page.click("#paste summary");

@@ -57,3 +57,11 @@ def test_dupargs_asks_first_and_copies_a_file_with_a_quoted_name(tmp_path, name)
     assert base64.b64decode(page["downloads"]["copy.txt"]) == (tmp_path / "copy.txt").read_bytes()
     assert native_screens("dupargs", [], page["snapshots"], args=(name, "copy.txt"),
                           cwd=tmp_path) == 0
+
+
+def test_arguments_that_cannot_be_read_are_refused_and_the_field_keeps_the_focus():
+    page = session("dupargs", arguments=['"missing.txt out.txt', "missing.txt out.txt"])
+    assert page["argumentsRefused"] == [{
+        "error": 'The arguments cannot be read: a " quote is not closed.',
+        "waiting": "arguments", "focused": "arguments"}]
+    assert page["messages"] == "dupargs: missing.txt: No such file or directory\n"

@@ -1,0 +1,124 @@
+"""The keys of practice for the programs' own rules equal what the programs
+themselves print when given the same problem."""
+import re
+import subprocess
+
+import pytest
+
+from harness import BIN, run as run_piped
+
+SEEDS = ["1", "2", "3", "4", "5", "6"]
+
+
+def run(name, answers):
+    """The program's output for the answers, one a line."""
+    return run_piped(name, "".join(f"{answer}\n" for answer in answers))
+
+
+def reveal(topic, seed):
+    done = subprocess.run([str(BIN / "osdemo-practice"), "--seed", seed, "--reveal", topic],
+                          capture_output=True, text=True, timeout=30)
+    assert done.returncode == 0, done.stderr
+    given, rest = done.stdout.split("\nAnswers:\n")
+    key = {}
+    for line in rest.split("\n\n")[0].splitlines():
+        cell, value = line.strip().split(": ", 1)
+        key[cell] = value
+    return given.splitlines(), key
+
+
+def table(given, header):
+    """The rows under a heading line of the given, split into words."""
+    start = next(i for i, line in enumerate(given) if line.startswith(header))
+    return [line.split() for line in given[start + 1:]]
+
+
+def line_after(given, label):
+    return next(line for line in given if line.startswith(label))[len(label):].strip(" .")
+
+
+def waits(key, names):
+    return [int(key[f"{name}, waiting time"]) for name in names]
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_inorder_and_slicer_keys(seed):
+    for topic in ("inorder", "slicer"):
+        given, key = reveal(topic, seed)
+        jobs = table(given, "job  burst")
+        answers = [len(jobs)] + [part for name, burst in jobs for part in (name, burst)]
+        printed = run(topic, answers).text
+        rows = re.findall(r"^\s*(P\d)\s+\d+\s+(-?\d+)\s*$", printed, re.M)
+        assert len(rows) == len(jobs), topic
+        assert [int(w) for _, w in rows] == waits(key, [n for n, _ in rows]), topic
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_burstord_keys(seed):
+    given, key = reveal("burstord", seed)
+    jobs = table(given, "job  burst")
+    printed = run("burstord", [len(jobs)] + [burst for _, burst in jobs]).text
+    rows = re.findall(r"^ +(\d+) +(\d+) +(\d+) +(\d+)$", printed, re.M)
+    names = [cell.split(",")[0] for cell in key if cell.endswith("waiting time")][:len(jobs)]
+    assert len(rows) == len(jobs)
+    assert [int(r[3]) for r in rows] == waits(key, names)
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_turnque_keys(seed):
+    given, key = reveal("turnque", seed)
+    jobs = table(given, "job  arrival  burst")
+    answers = [len(jobs)] + [" ".join(job) for job in jobs] + [line_after(given, "Quantum:")]
+    printed = run("turnque", answers).text
+    rows = re.findall(r"^\t(P\d)\t\d+\t\t\d+\t-?\d+\t(-?\d+)$", printed, re.M)
+    assert len(rows) == len(jobs)
+    assert [int(w) for _, w in rows] == waits(key, [n for n, _ in rows])
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_three_frame_programs_count_the_faults_of_the_key(seed):
+    for topic in ("agedpg", "stalepg"):
+        given, key = reveal(topic, seed)
+        pages = line_after(given, "References:").split()
+        printed = run(topic, [len(pages), " ".join(pages)]).text
+        assert f"number of Page Faults={key['total, faults']}\n" in printed, topic
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_farsight_keys(seed):
+    given, key = reveal("farsight", seed)
+    pages = line_after(given, "References:").split()
+    frames = line_after(given, "Frames:")
+    printed = run("farsight", [len(pages), frames, " ".join(pages)]).text
+    assert f" page fault ={int(key['total, faults'])}.000000" in printed
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_rarepg_frames_are_the_keys(seed):
+    for topic in ("rarepg", "rarepg2"):
+        given, key = reveal(topic, seed)
+        pages = line_after(given, "References:").split()
+        printed = run(topic, [len(pages), " ".join(pages), line_after(given, "Frames:")]).text
+        rows = [" ".join(cell.strip("_").strip() or "-" for cell in row.split("|")[1:-1])
+                for row in re.findall(r"\|_.*_\|", printed)]
+        expected = [value for cell, value in key.items() if cell.endswith("frames")]
+        assert len(rows) == len(pages) and rows == expected, topic
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_safechk_finishes_the_processes_of_the_key(seed):
+    given, key = reveal("safechk", seed)
+    free = line_after(given, "Free instances:").split()
+    rows = table(given, "process  allocation  request")
+    classes = len(free)
+    answers = [len(rows), classes]
+    for r in range(classes):
+        existing = int(free[r]) + sum(int(row[1 + r]) for row in rows)
+        answers += [existing, free[r]]
+    answers += [" ".join(row[1:1 + classes]) for row in rows]
+    answers += [" ".join(row[1 + classes:]) for row in rows]
+    printed = run("safechk", answers).text
+    finished = [f"P{n}" for n in re.findall(r"process (\d+) is satisfied", printed)]
+    keyed = [v for cell, v in key.items() if cell.endswith("to finish, process") and v != "none"]
+    assert finished == keyed and len(rows) >= 3
+    assert ("processes are completed" in printed) == (key["the state, safe"] == "yes")

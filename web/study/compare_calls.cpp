@@ -1,0 +1,49 @@
+// compare_calls.cpp: the policy comparisons in the page.
+//   compare.run {family, input, options} -> {"json", "svg"}
+// input: the text a file of that family would hold; options: the command's
+// options by name, each optional: "policies": [...], "quantum",
+// "rr_order": "preempted-first", "mlfq_quanta": [...], "mlfq_boost",
+// "aging", "switch_cost", "frames": "1-7", "seed", "head", "cylinders",
+// "direction": "up" or "down". "json" is what `osdemo compare --json`
+// writes for the same input, "svg" its --svg picture.
+#include <stdexcept>
+
+#include "calls.h"
+#include "compare.h"
+
+namespace {
+
+using nlohmann::json;
+
+study::CompareOptions options_of(const json& given) {
+  study::CompareOptions o;
+  o.policies = given.value("policies", o.policies);
+  o.sched.quantum = given.value("quantum", o.sched.quantum);
+  o.sched.preempted_first = given.value("rr_order", std::string()) == "preempted-first";
+  o.sched.mlfq_quanta = given.value("mlfq_quanta", o.sched.mlfq_quanta);
+  o.sched.mlfq_boost = given.value("mlfq_boost", o.sched.mlfq_boost);
+  o.sched.aging = given.value("aging", o.sched.aging);
+  o.sched.switch_cost = given.value("switch_cost", o.sched.switch_cost);
+  o.frames = given.value("frames", o.frames);
+  o.paging.seed = given.value("seed", o.paging.seed);
+  o.disk.head = given.value("head", o.disk.head);
+  o.disk.cylinders = given.value("cylinders", o.disk.cylinders);
+  o.disk.down = given.value("direction", std::string("up")) == "down";
+  return o;
+}
+
+json run(const json& request) {
+  const std::string name = request.at("family").get<std::string>();
+  const std::optional<study::Family> family = study::family_named(name);
+  if (!family) throw std::invalid_argument("no family of policies named " + name);
+  const std::string input = request.at("input").get<std::string>();
+  const study::CompareOptions options = options_of(request.value("options", json::object()));
+  return {{"json", json::parse(study::compare_json(*family, input, options))},
+          {"svg", study::compare_svg(*family, input, options)}};
+}
+
+}  // namespace
+
+void add_calls(StudyCalls& calls) {
+  calls["compare.run"] = run;
+}

@@ -1,0 +1,71 @@
+// study.js: what the page's study views share: the study layer's modules
+// (each embedded as a script of type text/x-osdemo-study named by its part,
+// started once, when first asked) and the HTML forms of its tables and
+// pictures.
+const studyModules = new Map();
+
+// Opens the view the address asks for (compare.js, practice.js), the other
+// hidden; false when it asks for none.
+function openStudyView(query) {
+  document.querySelector("[data-compare]").hidden = true;
+  document.querySelector("[data-practice]").hidden = true;
+  if (query.has("compare")) openCompare(query.get("compare"));
+  else if (query.has("practice")) openPractice(query);
+  else return false;
+  return true;
+}
+
+// The answer of a study call ("explain.run", "compare.run", "practice.check"
+// ...), or of its module: {error: message}.
+async function studyCall(call, fields = {}) {
+  const part = call.split(".")[0];
+  if (!studyModules.has(part)) {
+    const script = document.querySelector(`script[type="text/x-osdemo-study"][data-part="${part}"]`);
+    if (!script) return { error: `this page was built without the study layer's ${part} part` };
+    studyModules.set(part, new Function(`${script.textContent}\nreturn osdemoStudy;`)()());
+  }
+  const module = await studyModules.get(part);
+  const answer = module.ccall("osdemo_study", "string", ["string"],
+                              [JSON.stringify({ call, ...fields })]);
+  return JSON.parse(answer);
+}
+
+// An element with its attributes and children (texts or elements).
+function element(tag, attributes = {}, ...children) {
+  const made = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
+  made.append(...children);
+  return made;
+}
+
+// A table of the study layer, {caption, header, rows: [[{text, marked}]]}:
+// header cells for its columns and, as the first cell of each row, for its
+// rows; a marked cell is in bold and says so to a screen reader.
+function studyTable(table) {
+  const head = element("tr", {}, ...table.header.map((text) => element("th", { scope: "col" }, text)));
+  const rows = table.rows.map((row) => element("tr", {}, ...row.map((cell, column) => {
+    const made = element(column === 0 ? "th" : "td", column === 0 ? { scope: "row" } : {}, cell.text);
+    if (cell.marked) {
+      made.classList.add("marked");
+      made.append(element("span", { class: "visually-hidden" }, " (marked)"));
+    }
+    return made;
+  })));
+  const caption = table.caption ? [element("caption", {}, table.caption)] : [];
+  return element("table", { class: "study-table" }, ...caption, element("thead", {}, head),
+                 element("tbody", {}, ...rows));
+}
+
+// An SVG picture of the study layer as an element of the page, its text kept
+// as text.
+function studyPicture(svg, label) {
+  const picture = new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
+  picture.setAttribute("aria-label", label);
+  picture.classList.add("study-picture");
+  return document.importNode(picture, true);
+}
+
+// A list of texts, each kept with its line breaks.
+function studyList(tag, texts) {
+  return element(tag, { class: "study-list" }, ...texts.map((text) => element("li", {}, text)));
+}

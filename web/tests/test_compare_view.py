@@ -1,0 +1,79 @@
+"""?compare=sched|paging|disk|deadlock: the results beside the editable input
+are `osdemo compare --json` of that input with those options, after the page
+opens and after every edit; bad input gets the command's message."""
+import json
+
+import pytest
+
+from study_page import drive_views, tool
+
+# The command's options for the page's ones.
+FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "frames": "--frames",
+         "head": "--head", "cylinders": "--cylinders", "direction": "--direction"}
+
+
+def native(family, view, tmp_path):
+    """osdemo compare on the input and options the page compared, the input
+    piped in as a file would hold it."""
+    options = []
+    for name, value in view["options"].items():
+        options += ["--policies", ",".join(value)] if name == "policies" else [FLAGS[name], str(value)]
+    done = tool("osdemo-compare", family, "--json", tmp_path / "out.json", *options,
+                answers=view["input"].encode(), cwd=tmp_path)
+    if done.returncode != 0:
+        return done.stderr.decode()
+    return json.loads((tmp_path / "out.json").read_text())
+
+
+# Each family's edits: a cell changed, a row added and filled, a policy left out.
+EDITS = {
+    "sched": [{"fill": '[aria-label="process 2, burst"]', "value": "12"},
+              {"click": "button[data-add]"},
+              {"fill": '[aria-label="process 5, process"]', "value": "P5"},
+              {"fill": '[aria-label="process 5, arrival"]', "value": "6"},
+              {"fill": '[aria-label="process 5, burst"]', "value": "2"},
+              {"click": "#policy-mlfq"}, {"fill": "#compare-option-quantum", "value": "3"}],
+    "paging": [{"fill": '[aria-label="reference 5, page"]', "value": "9"},
+               {"click": '[aria-label="Remove reference 12"]'},
+               {"fill": "#compare-option-frames", "value": "2-5"}, {"click": "#policy-random"}],
+    "disk": [{"fill": "#compare-option-head", "value": "100"},
+             {"fill": '[aria-label="request 3, cylinder"]', "value": "199"}, {"click": "#policy-sstf"}],
+    "deadlock": [{"fill": '[aria-label="request 2, request"]', "value": "0 2 0"},
+                 {"fill": '[aria-label="process 2, waiting"]', "value": "1 0 0"}],
+}
+
+
+@pytest.mark.parametrize("family", EDITS)
+def test_the_results_are_the_commands_for_the_input_before_and_after_edits(family, tmp_path):
+    steps = [{"read": True}] + EDITS[family]
+    first, *_, last = drive_views([{"query": f"?compare={family}", "steps": steps}])[0]
+    for view in first["compare"], last["compare"]:
+        assert view["error"] is None
+        assert view["json"] == native(family, view, tmp_path)
+        assert view["svg"]
+    assert first["compare"]["input"] != last["compare"]["input"]
+
+
+def test_the_edited_input_is_what_was_typed():
+    views = drive_views([{"query": "?compare=sched", "steps": EDITS["sched"]}])[0]
+    view = views[-1]["compare"]
+    assert view["input"] == "P1 0 8 3\nP2 1 12 1\nP3 2 9 4\nP4 3 5 2\nP5 6 2"
+    assert view["options"]["policies"] == ["fcfs", "sjf", "srtf", "priority",
+                                           "priority-preemptive", "rr"]
+    assert view["options"]["quantum"] == 3
+    waiting = view["tables"][1]
+    assert [row[0] for row in waiting["rows"]] == ["P1", "P2", "P3", "P4", "P5"]
+    assert waiting["header"] == ["process"] + view["options"]["policies"]
+
+
+def test_bad_input_gets_the_commands_message(tmp_path):
+    steps = [{"fill": '[aria-label="process 3, arrival"]', "value": "soon"}]
+    view = drive_views([{"query": "?compare=sched", "steps": steps}])[0][-1]["compare"]
+    message = native("sched", view, tmp_path)
+    assert message == f"osdemo compare: standard input: {view['error']}\n"
+    assert view["json"] is None
+
+
+def test_an_unknown_family_lists_the_four():
+    view = drive_views([{"query": "?compare=memory"}])[0][-1]["compare"]
+    assert view["error"] == 'There is no family of policies named "memory".'
