@@ -29,7 +29,9 @@ constexpr std::array<signed char, 256> hex_digits = [] {
   return digits;
 }();
 
-int hex_digit(char c) { return hex_digits[static_cast<unsigned char>(c)]; }
+int hex_digit(char c) {
+  return hex_digits[static_cast<unsigned char>(c)];
+}
 
 // One access: its address and size.
 struct Access {
