@@ -38,10 +38,15 @@ fs::path source_of_build(const fs::path& build) {
 }
 
 // osdemo wherever it lies: the directory of its programs and tools (this
-// one's), the front door beside it or on PATH, and a clone built here.
+// one's), the front door beside it or on PATH, a clone built here, and the
+// usual places of an installed osdemo, which may come while grading goes on.
 std::vector<fs::path> osdemo_places() {
   const fs::path own = own_directory();
   std::vector<fs::path> places = {own, own.parent_path().parent_path() / "bin" / "osdemo"};
+  for (const char* prefix : {"/usr", "/usr/local", OSDEMO_INSTALL_PREFIX}) {
+    places.push_back(fs::path(prefix) / "bin" / "osdemo");
+    places.push_back(fs::path(prefix) / OSDEMO_LIBEXECDIR);
+  }
   if (fs::exists(own.parent_path() / "CMakeCache.txt")) {
     places.push_back(own.parent_path());
     places.push_back(source_of_build(own.parent_path()));
@@ -54,8 +59,10 @@ std::vector<fs::path> osdemo_places() {
 }
 
 bool inside_any(const std::vector<fs::path>& places, const fs::path& path) {
-  return std::any_of(places.begin(), places.end(),
-                     [&](const fs::path& place) { return inside(path, real(place)); });
+  return std::any_of(places.begin(), places.end(), [&](const fs::path& place) {
+    const fs::path found = real(place);
+    return !found.empty() && inside(path, found);
+  });
 }
 
 bool visible_inside(const Sandbox& sandbox, const fs::path& directory) {
@@ -85,13 +92,14 @@ bool reachable(const Sandbox& sandbox, const fs::path& path) {
   return true;
 }
 
-// Covers each hidden place that "shows" with an empty directory or file;
-// one the sandbox's user cannot reach needs none (and bwrap could not).
+// Covers each hidden place that is there now and "shows" with an empty
+// directory or file; one the sandbox's user cannot reach needs none (and
+// bwrap could not).
 template <typename Shows>
 void cover(std::vector<std::string>& argv, const Sandbox& sandbox, Shows shows) {
-  for (const auto& hidden : sandbox.hidden) {
-    std::error_code error;
-    if (!shows(hidden) || !fs::exists(hidden, error) || !reachable(sandbox, hidden)) continue;
+  for (const auto& place : sandbox.hidden) {
+    const fs::path hidden = real(place);
+    if (hidden.empty() || !shows(hidden) || !reachable(sandbox, hidden)) continue;
     if (fs::is_directory(hidden))
       add(argv, {"--tmpfs", hidden});
     else
@@ -119,8 +127,7 @@ Sandbox make_sandbox(const fs::path& suite) {
   }
   auto places = osdemo_places();
   places.push_back(suite);
-  for (const auto& place : places)
-    if (const fs::path found = real(place); !found.empty()) sandbox.hidden.push_back(found);
+  for (const auto& place : places) sandbox.hidden.push_back(fs::absolute(place));
   if (geteuid() == 0) {
     const passwd* nobody = getpwnam("nobody");
     sandbox.drop_to_user = true;

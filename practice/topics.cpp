@@ -9,6 +9,7 @@ const std::vector<Topic>& topics() {
     add_program_sched_topics(all);
     add_program_paging_topics(all);
     add_program_safety_topics(all);
+    add_program_text_topics(all);
     add_sched_topics(all);
     add_paging_topics(all);
     add_disk_topics(all);

@@ -35,6 +35,7 @@ std::vector<Problem> problem_set(const Topic& topic, const std::string& course_s
 void add_program_sched_topics(std::vector<Topic>& list);
 void add_program_paging_topics(std::vector<Topic>& list);
 void add_program_safety_topics(std::vector<Topic>& list);
+void add_program_text_topics(std::vector<Topic>& list);
 void add_sched_topics(std::vector<Topic>& list);
 void add_paging_topics(std::vector<Topic>& list);
 void add_disk_topics(std::vector<Topic>& list);

@@ -59,17 +59,28 @@ SchedulerRun run_inorder(const std::vector<TypedJob>& jobs) {
   return run;
 }
 
-SchedulerRun run_burstord(const std::vector<int>& bursts) {
+namespace {
+
+// burstord's sort: entry i exchanged with every later smaller burst. "who"
+// gets the typed position of each entry, exchanged along with it.
+std::vector<int> sorted_bursts(const std::vector<int>& bursts, std::vector<std::size_t>& who) {
   std::vector<int> bt = bursts;
-  std::vector<std::size_t> who;  // the typed position of each entry, exchanged along with it
   for (std::size_t i = 0; i < bt.size(); i++) who.push_back(i);
-  SchedulerRun run;
   for (std::size_t i = 0; i < bt.size(); i++)
     for (std::size_t j = i + 1; j < bt.size(); j++)
       if (bt[i] > bt[j]) {
         std::swap(bt[i], bt[j]);
         std::swap(who[i], who[j]);
       }
+  return bt;
+}
+
+}  // namespace
+
+SchedulerRun run_burstord(const std::vector<int>& bursts) {
+  std::vector<std::size_t> who;
+  std::vector<int> bt = sorted_bursts(bursts, who);
+  SchedulerRun run;
   std::vector<std::string> order;
   for (std::size_t i : who) order.push_back("J" + n(static_cast<long long>(i) + 1));
   long long clock = 0;

@@ -1,33 +1,11 @@
 // text_files.cpp: the engines of the file utilities.
 #include "text_files.h"
 
-#include <algorithm>
+#include "byte_counts.h"
 
 namespace study {
 
 constexpr char ctrl_z = 26;
-
-// The carriage returns, line feeds, spaces and letters of a block, counted
-// in one loop over short runs with 32-bit sums, which the compiler turns
-// into vector code.
-static void count_into(std::string_view text, TextStream& stream) {
-  constexpr std::size_t run = 4096;
-  for (std::size_t at = 0; at < text.size(); at += run) {
-    std::size_t end = std::min(text.size(), at + run);
-    std::uint32_t returns = 0, line_feeds = 0, spaces = 0, letters = 0;
-    for (std::size_t i = at; i < end; i++) {
-      unsigned char byte = static_cast<unsigned char>(text[i]);
-      returns += byte == '\r';
-      line_feeds += byte == '\n';
-      spaces += byte == ' ';
-      letters += static_cast<unsigned char>((byte | 0x20) - 'a') < 26;
-    }
-    stream.carriage_returns += returns;
-    stream.line_feeds += line_feeds;
-    stream.spaces += spaces;
-    stream.letters += letters;
-  }
-}
 
 void TextStreamReader::add(std::string_view block) {
   if (head_.size() < head_size) head_ += block.substr(0, head_size - head_.size());
@@ -41,10 +19,14 @@ void TextStreamReader::add(std::string_view block) {
     stream_.bytes_after += block.size() - end - 1;
     block = block.substr(0, end);
   }
-  std::uint64_t returns_before = stream_.carriage_returns;
-  count_into(block, stream_);
+  ByteCounts counts;
+  count_bytes(block, counts);
   stream_.stored_bytes += block.size();
-  stream_.characters += block.size() - (stream_.carriage_returns - returns_before);
+  stream_.carriage_returns += counts.carriage_returns;
+  stream_.characters += block.size() - counts.carriage_returns;
+  stream_.line_feeds += counts.line_feeds;
+  stream_.spaces += counts.spaces;
+  stream_.letters += counts.letters;
 }
 
 TextStream read_text_stream(std::string_view stored) {

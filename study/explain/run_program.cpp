@@ -63,18 +63,15 @@ int wait_for(pid_t child) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-}  // namespace
-
-ProgramRun run_program(const std::string& path, const std::vector<std::string>& args) {
-  std::string record_path = record_file();
-  setenv("OSDEMO_SCANS", record_path.c_str(), 1);
-  bool piped = !isatty(STDOUT_FILENO);
-  int pipe_fds[2] = {-1, -1};
-  if (piped && pipe2(pipe_fds, O_CLOEXEC) != 0) throw failure("cannot make a pipe");
-
+// Starts the program with OSDEMO_SCANS naming the record and, when "output"
+// is not -1, its standard output on that descriptor. The interrupt and quit
+// signals are its own again: the terminal's Ctrl-C and Ctrl-\ reach it.
+// Returns the error number of a start that failed.
+int spawn(const std::string& path, const std::vector<std::string>& args,
+          const std::string& record_path, int output, pid_t& child) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (piped) posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
@@ -83,37 +80,49 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   sigaddset(&defaults, SIGQUIT);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  // The terminal's Ctrl-C and Ctrl-\ are the program's: this process waits.
+  setenv("OSDEMO_SCANS", record_path.c_str(), 1);
+  int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+  unsetenv("OSDEMO_SCANS");
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return error;
+}
+
+std::string read_and_remove(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  unlink(path.c_str());
+  return text.str();
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& path, const std::vector<std::string>& args) {
+  std::string record_path = record_file();
+  bool piped = !isatty(STDOUT_FILENO);
+  int pipe_fds[2] = {-1, -1};
+  if (piped && pipe2(pipe_fds, O_CLOEXEC) != 0) throw failure("cannot make a pipe");
+  // While the program runs, Ctrl-C and Ctrl-\ are its own: this process waits.
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
   pid_t child = 0;
-  int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  unsetenv("OSDEMO_SCANS");
-  ProgramRun run;
+  int error = spawn(path, args, record_path, pipe_fds[1], child);
   if (piped) close(pipe_fds[1]);
-  if (spawned != 0) {
-    unlink(record_path.c_str());
-    errno = spawned;
-    throw failure("cannot start " + path);
-  }
-  if (piped) {
-    run.ended_mid_line = pass_through(pipe_fds[0]);
-    close(pipe_fds[0]);
-  }
-  run.status = wait_for(child);
+  ProgramRun run;
+  if (error == 0 && piped) run.ended_mid_line = pass_through(pipe_fds[0]);
+  if (piped) close(pipe_fds[0]);
+  if (error == 0) run.status = wait_for(child);
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
-  std::ifstream in(record_path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.record = text.str();
-  unlink(record_path.c_str());
+  run.record = read_and_remove(record_path);
+  if (error != 0) {
+    errno = error;
+    throw failure("cannot start " + path);
+  }
   return run;
 }
 

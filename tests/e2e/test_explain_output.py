@@ -1,6 +1,7 @@
 """What osdemo explain writes: the explanations of textbook examples byte for
 byte, the chart's characters and colours by terminal and locale, a typed run
 in a terminal, a run that stopped on bad input, and its own usage errors."""
+import json
 import os
 import subprocess
 from pathlib import Path
@@ -126,3 +127,31 @@ def test_a_record_that_cannot_be_written_is_bad_input(tmp_path):
     assert done.status == 1
     assert done.error == "inorder: cannot write the record of scanned values to no/scans: " \
                          "No such file or directory\n"
+
+
+@pytest.mark.parametrize("name, answers, key, expected", [
+    ("agedpg", b"4\n1 2 1 3\n", "paging", {
+        "frames": 3, "references": [1, 2, 1, 3], "faults": 3, "steps": [
+            {"reference": 1, "frames": [1, None, None], "fault": True, "victim": None},
+            {"reference": 2, "frames": [1, 2, None], "fault": True, "victim": None},
+            {"reference": 1, "frames": [1, 2, None], "fault": False, "victim": None},
+            {"reference": 3, "frames": [1, 2, 3], "fault": True, "victim": None}]}),
+    ("safechk", b"2\n1\n1 1\n0\n1\n1\n0\n", "safety", {
+        "need": [[1], [0]], "safe": True, "sequence": [1, 2], "steps": [
+            {"process": 1, "work": [1], "can_finish": True, "work_after": [1]},
+            {"process": 2, "work": [1], "can_finish": True, "work_after": [2]},
+            {"process": 1, "work": [2], "can_finish": False},
+            {"process": 2, "work": [2], "can_finish": False}]}),
+    ("turnque", b"2\nA 0 3\nB 5 1\n2\n", "schedule", {
+        "segments": [{"process": "A", "start": 0, "end": 2}, {"process": "A", "start": 2, "end": 3},
+                     {"process": None, "start": 3, "end": 5}, {"process": "B", "start": 5, "end": 6}],
+        "processes": [
+            {"name": "A", "arrival": 0, "burst": 3, "finish": 3, "turnaround": 3, "waiting": 0},
+            {"name": "B", "arrival": 5, "burst": 1, "finish": 6, "turnaround": 1, "waiting": 0}]}),
+])
+def test_the_json_keeps_its_pinned_layout(tmp_path, name, answers, key, expected):
+    explain("--json", str(tmp_path / "run.json"), name, answers=answers)
+    explanation = json.loads((tmp_path / "run.json").read_text())
+    assert sorted(explanation) == sorted(["program", "steps", "notes", key])
+    assert explanation["program"] == name and explanation[key] == expected
+    assert all(list(step) == ["text"] for step in explanation["steps"])

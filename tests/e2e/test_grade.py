@@ -13,7 +13,8 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import PROGRAMS, grade, make_suite, reachable, sanitized, shared_directory, tool, verdicts
+from tools import (NO_SANDBOX_HERE, PROGRAMS, grade, make_suite, reachable, sandbox_flags,
+                   sandbox_works, sanitized, shared_directory, tool, verdicts)
 
 PYTHON = "/usr/bin/python3"
 
@@ -276,7 +277,7 @@ def on_a_terminal(args, env):
 def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
     directory, _ = suites["inorder"]
     student = reachable(mutant(tmp_path, "crash", "os.kill(os.getpid(), 11)"))
-    args = [str(BIN / "osdemo-grade"), str(directory), "-j", "1", "--", str(student)]
+    args = [str(BIN / "osdemo-grade"), str(directory), "-j", "1", *sandbox_flags(), "--", str(student)]
     plain = dict(os.environ)
     plain.pop("NO_COLOR", None)
     status, output = on_a_terminal(args, plain)
@@ -292,7 +293,7 @@ def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
 def test_memory_and_file_size_are_limited(tmp_path, suites):
     directory, suite = suites["inorder"]
     hungry = reachable(mutant(tmp_path, "hungry", "data = bytearray(512 << 20)"))
-    done = tool("osdemo-grade", directory, "--memory", "128", "--", hungry)
+    done = tool("osdemo-grade", directory, "--memory", "128", *sandbox_flags(), "--", hungry)
     assert set(verdicts(done.stdout).values()) == {"FAIL"}
     assert done.stdout.decode().count("      MemoryError\n") == len(suite["cases"])
     # Python ignores the signal of a file grown too large; this one does not.
@@ -367,7 +368,8 @@ def test_an_unsearchable_path_entry_is_skipped_and_an_unwritable_tmpdir_is_one_l
     memory = ["--memory", "0"] if sanitized("inorder") else []
     env = dict(os.environ, PATH=f"{base / 'closed'}:{base / 'bin'}:{os.environ['PATH']}",
                TMPDIR=str(base / "tmp"))
-    grading = [*user, str(BIN / "osdemo-grade"), str(base / "suite"), *memory, "--", "inorder"]
+    grading = [*user, str(BIN / "osdemo-grade"), str(base / "suite"), *memory, *sandbox_flags(), "--",
+               "inorder"]
     found = subprocess.run(grading, capture_output=True, env=env, timeout=120)
     assert found.returncode == 0, found.stderr
     (base / "tmp").chmod(0o555)
@@ -378,15 +380,7 @@ def test_an_unsearchable_path_entry_is_skipped_and_an_unwritable_tmpdir_is_one_l
         f"osdemo-grade: cannot make a temporary directory {base}/tmp/missing/".encode())
 
 
-def bwrap_works():
-    try:
-        return subprocess.run(["bwrap", "--unshare-all", "--ro-bind", "/", "/", "/bin/true"],
-                              capture_output=True, timeout=30).returncode == 0
-    except FileNotFoundError:
-        return False
-
-
-@pytest.mark.skipif(not bwrap_works(), reason="bwrap cannot make a sandbox on this machine")
+@pytest.mark.skipif(not sandbox_works(), reason=NO_SANDBOX_HERE)
 def test_the_sandbox_keeps_a_program_in_its_case_directory(tmp_path, suites):
     directory, suite = suites["inorder"]
     outside = tmp_path / "outside"
@@ -427,7 +421,8 @@ def test_a_sandbox_that_cannot_be_made_is_one_clear_error(tmp_path, suites):
     assert done.returncode == 2
     assert done.stderr == (b"osdemo-grade: bwrap cannot make a sandbox here: "
                            b"bwrap: No permissions to create new namespace (--no-sandbox grades without it)\n")
-    done = tool("osdemo-grade", directory, "--no-sandbox", "--", program("inorder"), env=env)
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    done = tool("osdemo-grade", directory, "--no-sandbox", *memory, "--", program("inorder"), env=env)
     assert done.returncode == 0
     assert done.stderr.count(b"\n") == 1 and done.stderr.startswith(b"osdemo-grade: warning: --no-sandbox")
 

@@ -5,10 +5,14 @@ import io
 import json
 import shutil
 
+import pytest
+
 from harness import program
-from tools import make_suite, sanitized, shared_directory, tool, verdicts
+from tools import (NO_SANDBOX_HERE, make_suite, sandbox_works, sanitized, shared_directory, tool,
+                   verdicts)
 
 
+@pytest.mark.skipif(not sandbox_works(), reason=NO_SANDBOX_HERE)
 def test_a_class_of_three_is_graded_into_a_gradebook(tmp_path):
     suite = make_suite(tmp_path / "inorder", "inorder", "class")
     cases = len(suite["cases"])
@@ -52,6 +56,7 @@ def test_a_class_of_three_is_graded_into_a_gradebook(tmp_path):
     assert (carol["score"], carol["max_score"]) == (0, cases)
 
 
+@pytest.mark.skipif(not sandbox_works(), reason=NO_SANDBOX_HERE)
 def test_one_student_is_graded_as_alone(tmp_path):
     make_suite(tmp_path / "inorder", "inorder", "class")
     submissions = shared_directory()

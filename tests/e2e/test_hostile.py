@@ -8,7 +8,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import sanitized, shared_directory, verdicts
+from tools import NO_SANDBOX_HERE, sandbox_works, sanitized, shared_directory, verdicts
 
 PYTHON = "/usr/bin/python3"
 NOBODY = 65534
@@ -190,6 +190,8 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
     prefix = as_user(user)
     if prefix is None:
         pytest.skip("grading as root needs the tests to run as root")
+    if sandbox and not sandbox_works():
+        pytest.skip(NO_SANDBOX_HERE)
     student = hostile_program(world, name)
     tmp = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
     tmp.chmod(0o777)
@@ -223,13 +225,24 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
 USERS = ["root", "unprivileged"]
 
 
+@pytest.fixture(scope="module")
+def peak_allowed(world):
+    """64 MiB; a sanitizer build of the grader maps far more before it does
+    anything, so there it is 64 MiB above its peak on a program that writes
+    nothing."""
+    if not sanitized("osdemo-grade"):
+        return 64 * 1024
+    return grade_hostile(world, "writes-to-an-inherited-descriptor", "unprivileged", False)[2] + \
+        64 * 1024
+
+
 @pytest.mark.parametrize("user", USERS)
 @pytest.mark.parametrize("name", sorted(HOSTILE))
-def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, name, user):
+def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, peak_allowed, name, user):
     found, report, peak_kib = grade_hostile(world, name, user, sandbox=True)
     assert found and "PASS" not in found.values(), report
     if name == "writes-60-MiB-of-line-feeds":
-        assert peak_kib < 64 * 1024
+        assert peak_kib < peak_allowed
         assert "    copy.txt differs: first difference at line 1, column 1\n" in report
 
 
@@ -237,19 +250,19 @@ def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, name, user):
 @pytest.mark.parametrize("user", USERS)
 @pytest.mark.parametrize("name", ["writes-to-an-inherited-descriptor", "forks-and-regroups",
                                   "writes-60-MiB-of-line-feeds", "shuts-its-directory"])
-def test_without_the_sandbox_a_program_still_leaves_nothing(world, name, user):
+def test_without_the_sandbox_a_program_still_leaves_nothing(world, peak_allowed, name, user):
     found, report, peak_kib = grade_hostile(world, name, user, sandbox=False)
     assert found and "PASS" not in found.values(), report
     if name == "writes-60-MiB-of-line-feeds":
-        assert peak_kib < 64 * 1024
+        assert peak_kib < peak_allowed
 
 
 @pytest.mark.parametrize("sandbox", [True, False])
 @pytest.mark.parametrize("user", USERS)
 def test_eight_spinning_threads_are_a_time_limit(world, user, sandbox):
-    # Wall-clock time to spare: on a busy machine the eight threads may get only two processors.
+    # Wall-clock time to spare: on a busy machine the eight threads may get little more than one processor.
     found, report, _ = grade_hostile(world, "spins-in-eight-threads", user, sandbox,
-                                     limits=("--timeout", "6"))
+                                     limits=("--timeout", "12"))
     assert set(found.values()) == {"TIMEOUT"}
-    assert report.count("    more than 7 s of processor time: its process group was killed\n") == \
+    assert report.count("    more than 13 s of processor time: its process group was killed\n") == \
         len(found)

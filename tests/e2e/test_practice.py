@@ -4,7 +4,7 @@ from html.parser import HTMLParser
 
 import pytest
 
-from harness import BIN, ROOT
+from harness import BIN, ROOT, Screen
 
 TOPICS = ["sched:fcfs", "sched:rr", "paging:lru", "paging:clock", "disk:sstf", "disk:cscan",
           "deadlock"]
@@ -107,3 +107,19 @@ def test_an_unwritable_sheet_is_one_line(tmp_path):
     done = practice("--seed", "1", "--worksheet", tmp_path / "no" / "sheet.html", "deadlock")
     assert (done.returncode, done.stderr.decode()) == (
         1, f"osdemo practice: cannot write {tmp_path / 'no' / 'sheet.html'}\n")
+
+
+def test_typed_answers_on_a_terminal_follow_their_questions():
+    values = key_of("deadlock", "typed")
+    screen = Screen("osdemo-practice", args=["--seed", "typed", "deadlock"], env={"NO_COLOR": "1"})
+    screen.wait_for("P1, need? ")
+    screen.answer(values[0])
+    screen.wait_for("right")
+    screen.answer("9 9 9")
+    screen.wait_for(f"wrong: the right value is {values[1]}: P2 needs ")
+    for value in values[2:]:
+        screen.settle(0.05)
+        screen.answer(value)
+    status, _ = screen.wait_end()
+    assert status == 0
+    assert f"\r\nscore: {len(values) - 1} of {len(values)}\r\n".encode() in screen.transcript

@@ -122,3 +122,15 @@ def test_safechk_finishes_the_processes_of_the_key(seed):
     keyed = [v for cell, v in key.items() if cell.endswith("to finish, process") and v != "none"]
     assert finished == keyed and len(rows) >= 3
     assert ("processes are completed" in printed) == (key["the state, safe"] == "yes")
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_texttaly_counts_the_keys(tmp_path, seed):
+    given, key = reveal("texttaly", seed)
+    start = given.index("The text, <LF> marking each line feed:") + 1
+    text = "".join(line[2:].replace("<LF>", "\n") for line in given[start:] if line)
+    (tmp_path / "text.txt").write_text(text)
+    printed = run_piped("texttaly", "text.txt\n", cwd=tmp_path).text
+    assert printed.endswith(f"number of words : {key['the text, words']}\n"
+                            f"number of lines : {key['the text, lines']}\n"
+                            f"number of chars : {key['the text, chars']}")

@@ -1,6 +1,7 @@
 """Runs the instructor tools, osdemo-cases and osdemo-grade, from the build."""
 import atexit
 import json
+import os
 import shutil
 import stat
 import subprocess
@@ -70,14 +71,42 @@ def reachable(program):
     return copy
 
 
+_sandbox = []  # whether bwrap can make the sandbox here, found out once
+
+
+def sandbox_works():
+    """Whether bwrap can make the grader's namespaces on this machine, as the
+    sandbox's user: a container may refuse them."""
+    if not _sandbox:
+        user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] \
+            if os.geteuid() == 0 else []
+        try:
+            done = subprocess.run([*user, "bwrap", "--unshare-all", "--unshare-user", "--ro-bind",
+                                   "/", "/", "/bin/true"], capture_output=True, timeout=30)
+            _sandbox.append(done.returncode == 0)
+        except FileNotFoundError:
+            _sandbox.append(False)
+    return _sandbox[0]
+
+
+NO_SANDBOX_HERE = "bwrap cannot make a sandbox on this machine"
+
+
+def sandbox_flags():
+    """Nothing where the sandbox can be made; else --no-sandbox, so that what
+    does not test the sandbox itself is still tested."""
+    return [] if sandbox_works() else ["--no-sandbox"]
+
+
 def grade(suite_dir, *command, options=(), env=None, timeout=120, sandbox=True):
     """Grades in the sandbox, or with --no-sandbox a program that must reach
     what the sandbox hides (osdemo's own programs, files outside its case)."""
     memory = ["--memory", "0"] if sanitized("inorder") else []
     if sandbox:
         command = (reachable(command[0]), *command[1:])
-    return tool("osdemo-grade", suite_dir, *memory, *options,
-                *([] if sandbox else ["--no-sandbox"]), "--", *command, env=env, timeout=timeout)
+    flags = sandbox_flags() if sandbox else ["--no-sandbox"]
+    return tool("osdemo-grade", suite_dir, *memory, *options, *flags, "--", *command, env=env,
+                timeout=timeout)
 
 
 def verdicts(stdout):
