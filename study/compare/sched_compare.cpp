@@ -182,9 +182,10 @@ std::string sched_csv(const SchedComparison& c) {
 std::string sched_svg(const SchedComparison& c) {
   std::vector<std::string> pictures;
   for (const Schedule& s : c.schedules)
-    pictures.push_back(gantt_svg(
-        s.timeline,
-        std::string(policy_name(s.policy)) + ": average waiting " + fixed(s.average_waiting(), 2)));
+    if (s.timeline.size() <= most_charted)
+      pictures.push_back(gantt_svg(s.timeline, std::string(policy_name(s.policy)) +
+                                                   ": average waiting " +
+                                                   fixed(s.average_waiting(), 2)));
   return stacked_svg(pictures, "The workload under each scheduling policy");
 }
 

@@ -27,6 +27,15 @@ bool LineReader::refill() {
   return got > 0;
 }
 
+bool LineReader::read_more(long long lines_before) {
+  if (finished_) return false;
+  if (begin_ == 0 && end_ == buffer_.size())
+    throw input_error({lines_before + 1},
+                      "longer than " + std::to_string(buffer_.size() - 1) + " bytes");
+  finished_ = !refill();
+  return true;
+}
+
 bool LineReader::next(std::string_view& line) {
   for (;;) {
     const char* start = buffer_.data() + begin_;
@@ -40,11 +49,22 @@ bool LineReader::next(std::string_view& line) {
       ++line_number_;
       return true;
     }
-    if (finished_) return false;
-    if (begin_ == 0 && end_ == buffer_.size())
-      throw input_error({line_number_ + 1},
-                        "longer than " + std::to_string(buffer_.size() - 1) + " bytes");
-    finished_ = !refill();
+    if (!read_more(line_number_)) return false;
+  }
+}
+
+bool LineReader::next_block(std::string_view& block, long long lines_before) {
+  for (;;) {
+    const char* start = buffer_.data() + begin_;
+    std::size_t length = end_ - begin_;
+    while (length > 0 && start[length - 1] != '\n') --length;
+    if (length > 0 || (finished_ && begin_ < end_)) {
+      if (length == 0) length = end_ - begin_;
+      block = std::string_view(start, length);
+      begin_ += length;
+      return true;
+    }
+    if (!read_more(lines_before)) return false;
   }
 }
 

@@ -33,9 +33,16 @@ class LineReader {
   // The next line without its line end (LF or CR LF); false at the end.
   bool next(std::string_view& line);
   long long line_number() const { return line_number_; }
+  // Every whole line buffered now as one block (the last line of the input
+  // may lack its line end); false at the end. The caller counts the lines:
+  // `lines_before` is how many it has read, for the error of a line too long.
+  bool next_block(std::string_view& block, long long lines_before);
 
  private:
   bool refill();
+  // More of the input into the buffer; false at its end. Throws when the
+  // buffer holds a single line too long for it.
+  bool read_more(long long lines_before);
 
   ByteSource& source_;
   std::vector<char> buffer_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "input_error.h"
 
@@ -69,6 +70,44 @@ Access access_of(std::string_view line, long long at) {
   return access;
 }
 
+// The access of the line at p when it has the usual shape (one kind, one
+// address, one size, no other spaces at its end): the place past its line
+// end. Nothing for any other line, which careful_access then reads.
+const char* quick_access(const char* p, const char* end, Access& access) {
+  while (p < end && *p == ' ') ++p;
+  if (p == end || (*p != 'I' && *p != 'L' && *p != 'S' && *p != 'M')) return nullptr;
+  ++p;
+  while (p < end && *p == ' ') ++p;
+  const char* digits = p;
+  std::uint64_t address = 0;
+  for (int d; p < end && (d = hex_digit(*p)) >= 0; ++p) address = address << 4 | unsigned(d);
+  if (p == digits || p - digits > 16 || p == end || *p != ',') return nullptr;
+  digits = ++p;
+  std::uint64_t size = 0;
+  for (; p < end && unsigned(*p - '0') < 10 && p - digits < 6; ++p)
+    size = size * 10 + unsigned(*p - '0');
+  if (p == digits || size == 0 || size > largest_access || address + (size - 1) < address)
+    return nullptr;
+  if (p < end && *p == '\r') ++p;
+  if (p < end && *p != '\n') return nullptr;
+  access = {address, size};
+  return p < end ? p + 1 : p;
+}
+
+// Any line, read as a whole: the place past its line end, with `access`
+// filled, or nothing for a blank line or one of the trace's own "==" lines.
+// Throws the one-line error of a bad line.
+const char* careful_access(const char*& p, const char* end, long long at, Access& access) {
+  const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+  std::string_view line(p, size_t((newline ? newline : end) - p));
+  p = newline ? newline + 1 : end;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (line.empty() || line.starts_with("==") || line.find_first_not_of(" \t") == line.npos)
+    return nullptr;
+  access = access_of(line, at);
+  return p;
+}
+
 }  // namespace
 
 PageIds::PageIds() : keys_(1024), ids_(1024, no_id), mask_(1023) {}
@@ -118,18 +157,25 @@ References parse_trace(LineReader& lines, long long page_size) {
   // Most accesses fall in the page of the one before.
   std::uint64_t last_page = UINT64_MAX;
   std::uint32_t last_id = 0;
-  std::string_view line;
-  while (lines.next(line)) {
-    if (line.empty() || line.starts_with("==") || line.find_first_not_of(" \t") == line.npos)
-      continue;
-    const Access access = access_of(line, lines.line_number());
-    const std::uint64_t last = page_of(access.address + (access.size - 1));
-    for (std::uint64_t page = page_of(access.address);; ++page) {
-      if (page != last_page) last_id = ids.id_of(page), last_page = page;
-      if (refs.ids.size() == most_references)
-        throw input_error({lines.line_number()}, "more than 4294967294 references");
-      refs.ids.push_back(last_id);
-      if (page == last) break;
+  long long at = lines.line_number();
+  std::string_view block;
+  while (lines.next_block(block, at)) {
+    const char* p = block.data();
+    const char* const end = p + block.size();
+    while (p < end) {
+      ++at;
+      Access access;
+      const char* next = quick_access(p, end, access);
+      if (!next && !(next = careful_access(p, end, at, access))) continue;
+      p = next;
+      const std::uint64_t last = page_of(access.address + (access.size - 1));
+      for (std::uint64_t page = page_of(access.address);; ++page) {
+        if (page != last_page) last_id = ids.id_of(page), last_page = page;
+        if (refs.ids.size() == most_references)
+          throw input_error({at}, "more than 4294967294 references");
+        refs.ids.push_back(last_id);
+        if (page == last) break;
+      }
     }
   }
   refs.pages = ids.take_pages();

@@ -32,17 +32,24 @@ class FarthestKeys {
   void set(int frame, std::uint64_t key) {
     key_[frame] = key;
     const int block = frame >> shift_;
-    const auto first = key_.begin() + block * block_;
-    const auto last = key_.begin() + std::min<size_t>(key_.size(), (block + 1) * block_);
-    largest_[block] = *std::max_element(first, last);
+    const size_t first = size_t(block) * block_;
+    largest_[block] = largest_in(&key_[first], std::min(key_.size(), first + block_) - first);
   }
   int farthest() const {
-    const auto block = std::max_element(largest_.begin(), largest_.end()) - largest_.begin();
+    const std::uint64_t top = largest_in(largest_.data(), largest_.size());
+    const auto block = std::find(largest_.begin(), largest_.end(), top) - largest_.begin();
     const auto first = key_.begin() + block * block_;
-    return int(std::find(first, key_.end(), largest_[block]) - key_.begin());
+    return int(std::find(first, key_.end(), top) - key_.begin());
   }
 
  private:
+  // The largest of `count` keys, with no branch to mispredict on the way.
+  static std::uint64_t largest_in(const std::uint64_t* keys, size_t count) {
+    std::uint64_t largest = 0;
+    for (size_t i = 0; i < count; ++i) largest = std::max(largest, keys[i]);
+    return largest;
+  }
+
   int shift_;
   int block_;
   std::vector<std::uint64_t> key_;
@@ -119,7 +126,7 @@ class FewestUses {
     for (;;) {
       size_t child = 2 * at + 1;
       if (child >= heap_.size()) break;
-      if (child + 1 < heap_.size() && heap_[child + 1].key < heap_[child].key) ++child;
+      if (child + 1 < heap_.size()) child += heap_[child + 1].key < heap_[child].key;
       if (heap_[child].key >= entry.key) break;
       place(at, heap_[child]);
       at = child;

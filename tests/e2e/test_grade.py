@@ -286,7 +286,7 @@ def test_colour_on_a_terminal_unless_no_color(tmp_path, suites):
     assert b"\033[" not in output and b" CRASH SIGSEGV\r\n" in output
     assert b"\033[" not in grade(directory, program("inorder")).stdout  # not a terminal
     memory = ["--memory", "0"] if sanitized("inorder") else []
-    status, output = on_a_terminal([*args[:2], *memory, "--", program("inorder")], plain)
+    status, output = on_a_terminal([*args[:2], *memory, *sandbox_flags(), "--", reachable(program("inorder"))], plain)
     assert status == 0 and b"\033[32mPASS\033[0m" in output
 
 
@@ -368,7 +368,8 @@ def test_an_unsearchable_path_entry_is_skipped_and_an_unwritable_tmpdir_is_one_l
     memory = ["--memory", "0"] if sanitized("inorder") else []
     env = dict(os.environ, PATH=f"{base / 'closed'}:{base / 'bin'}:{os.environ['PATH']}",
                TMPDIR=str(base / "tmp"))
-    grading = [*user, str(BIN / "osdemo-grade"), str(base / "suite"), *memory, *sandbox_flags(), "--",
+    grader = reachable(BIN / "osdemo-grade") if user else BIN / "osdemo-grade"
+    grading = [*user, str(grader), str(base / "suite"), *memory, *sandbox_flags(), "--",
                "inorder"]
     found = subprocess.run(grading, capture_output=True, env=env, timeout=120)
     assert found.returncode == 0, found.stderr

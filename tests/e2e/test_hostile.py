@@ -8,7 +8,7 @@ from pathlib import Path
 import pytest
 
 from harness import BIN, program
-from tools import NO_SANDBOX_HERE, sandbox_works, sanitized, shared_directory, verdicts
+from tools import NO_SANDBOX_HERE, reachable, sandbox_works, sanitized, shared_directory, verdicts
 
 PYTHON = "/usr/bin/python3"
 NOBODY = 65534
@@ -198,7 +198,10 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
     suite = suites["dupargs" if name == "writes-60-MiB-of-line-feeds" else
                    "one" if name == "spins-in-eight-threads" else "inorder"]
     memory = ["--memory", "0"] if sanitized("inorder") else []
-    command = [*prefix, str(BIN / "osdemo-grade"), str(suite), *limits, *memory, *([] if sandbox else ["--no-sandbox"]), "--", str(student)]
+    # Run by nobody, the grader itself must be where nobody can reach it.
+    grader = reachable(BIN / "osdemo-grade") if prefix else BIN / "osdemo-grade"
+    command = [*prefix, str(grader), str(suite), *limits, *memory,
+               *([] if sandbox else ["--no-sandbox"]), "--", str(student)]
     inherited = open(outside / "inherited.log", "a")
     # The grader alone among this wrapper's children: its peak memory. It
     # inherits the descriptor the student tries to write to.
@@ -260,7 +263,8 @@ def test_without_the_sandbox_a_program_still_leaves_nothing(world, peak_allowed,
 @pytest.mark.parametrize("sandbox", [True, False])
 @pytest.mark.parametrize("user", USERS)
 def test_eight_spinning_threads_are_a_time_limit(world, user, sandbox):
-    # Wall-clock time to spare: on a busy machine the eight threads may get little more than one processor.
+    # Wall-clock time to spare: on a busy machine the eight threads may get
+    # little more than one processor.
     found, report, _ = grade_hostile(world, "spins-in-eight-threads", user, sandbox,
                                      limits=("--timeout", "12"))
     assert set(found.values()) == {"TIMEOUT"}

@@ -2,7 +2,7 @@
 //   compare.run {family, input, options} -> {"json", "svg"}
 // input: the text a file of that family would hold; options: the command's
 // options by name, each optional: "policies": [...], "quantum",
-// "rr_order": "preempted-first", "mlfq_quanta": [...], "mlfq_boost",
+// "rr_order": "preempted-first", "mlfq_quanta": "2,4,8", "mlfq_boost",
 // "aging", "switch_cost", "frames": "1-7", "seed", "head", "cylinders",
 // "direction": "up" or "down". "json" is what `osdemo compare --json`
 // writes for the same input, "svg" its --svg picture.
@@ -10,6 +10,8 @@
 
 #include "calls.h"
 #include "compare.h"
+#include "line_reader.h"
+#include "numbers.h"
 
 namespace {
 
@@ -20,7 +22,13 @@ study::CompareOptions options_of(const json& given) {
   o.policies = given.value("policies", o.policies);
   o.sched.quantum = given.value("quantum", o.sched.quantum);
   o.sched.preempted_first = given.value("rr_order", std::string()) == "preempted-first";
-  o.sched.mlfq_quanta = given.value("mlfq_quanta", o.sched.mlfq_quanta);
+  if (given.contains("mlfq_quanta")) {
+    o.sched.mlfq_quanta.clear();
+    const std::string quanta = given["mlfq_quanta"].get<std::string>();
+    for (std::string_view quantum : study::fields_of(quanta))
+      o.sched.mlfq_quanta.push_back(
+          study::whole_number(quantum, 1, 1000000000, {0, 0, "", "--mlfq-quanta"}));
+  }
   o.sched.mlfq_boost = given.value("mlfq_boost", o.sched.mlfq_boost);
   o.sched.aging = given.value("aging", o.sched.aging);
   o.sched.switch_cost = given.value("switch_cost", o.sched.switch_cost);

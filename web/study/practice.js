@@ -62,11 +62,11 @@ function answerTable(problem, asked, said, outcome) {
       const i = problem.cells.findIndex((cell) => cell.row === row && cell.column === column);
       return element("td", {}, ...(i < 0 ? [] : [fields[i], " ", verdicts[i]]));
     })));
-  return element("table", { class: "study-table practice-answers" },
+  return studyScroll(element("table", { class: "study-table practice-answers" },
     element("caption", {}, "Your answers: each is checked when you leave its cell"),
     element("thead", {}, element("tr", {}, element("td"),
       ...columns.map((column) => element("th", { scope: "col" }, column)))),
-    element("tbody", {}, ...body));
+    element("tbody", {}, ...body)));
 }
 
 function showChecked(checked, left, verdicts, fields, said, outcome) {
@@ -87,7 +87,10 @@ function showChecked(checked, left, verdicts, fields, said, outcome) {
   outcome.replaceChildren(
     element("p", { "data-score": "" }, `Score: ${checked.right} of ${checked.cells}`),
     ...(checked.mistake ? [element("p", { "data-mistake": "" }, `Looks like: ${checked.mistake}`)] : []),
-    element("h3", {}, "The explanation"), studyList("ol", checked.explanation));
+    element("h3", {}, "The explanation"),
+    ...(checked.svg ? [element("figure", { class: "practice-chart" },
+                               studyPicture(checked.svg, "The explanation's chart"))] : []),
+    studyList("ol", checked.explanation));
 }
 
 // The picker's list of topics, made when first opened: each a link to a

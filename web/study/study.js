@@ -40,7 +40,8 @@ function element(tag, attributes = {}, ...children) {
 
 // A table of the study layer, {caption, header, rows: [[{text, marked}]]}:
 // header cells for its columns and, as the first cell of each row, for its
-// rows; a marked cell is in bold and says so to a screen reader.
+// rows; a marked cell is in bold and says so to a screen reader. A table too
+// wide for a narrow window scrolls on its own, not the page.
 function studyTable(table) {
   const head = element("tr", {}, ...table.header.map((text) => element("th", { scope: "col" }, text)));
   const rows = table.rows.map((row) => element("tr", {}, ...row.map((cell, column) => {
@@ -52,8 +53,12 @@ function studyTable(table) {
     return made;
   })));
   const caption = table.caption ? [element("caption", {}, table.caption)] : [];
-  return element("table", { class: "study-table" }, ...caption, element("thead", {}, head),
-                 element("tbody", {}, ...rows));
+  return studyScroll(element("table", { class: "study-table" }, ...caption,
+                             element("thead", {}, head), element("tbody", {}, ...rows)));
+}
+
+function studyScroll(wide) {
+  return element("div", { class: "study-scroll" }, wide);
 }
 
 // An SVG picture of the study layer as an element of the page, its text kept

@@ -4,11 +4,13 @@
 // of them, each run in a context of its own, on standard input:
 //   page    path of osdemo.html
 //   query   the address's query, e.g. "?compare=disk" or "?program=turnque"
+//   viewport  {width, height} of the window, 1400x1100 when not given
 //   steps   in order, each one of
 //     {paste: TEXT}            the answer file pasted and run; the step ends
 //                              when the run's explanation is shown
 //     {upload: [{name, base64}]}  files put in through the file field
 //     {fill: SELECTOR, value}  a field's text replaced, then left with Tab
+//     {select: SELECTOR, value}  a choice made
 //     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
 //     {read: true}             a snapshot of the study views (see views())
 // Every step waits until the view has shown its answer. The browser is the
@@ -78,10 +80,11 @@ function views() {
     mistake: practiceView.querySelector("[data-mistake]")?.textContent ?? null,
     score: practiceView.querySelector("[data-score]")?.textContent ?? null,
     explanation: texts("[data-practice-outcome] ol > li", practiceView),
+    chart: practiceView.querySelector("[data-practice-outcome] svg")?.outerHTML ?? null,
     address: location.search,
   };
   const topics = texts("#practice-links li");
-  return { explain, compare, practice, topics };
+  return { explain, compare, practice, topics, width: document.documentElement.scrollWidth };
 }
 
 const browser = await chromium.launch({
@@ -93,7 +96,7 @@ const browser = await chromium.launch({
 // One session in a context of its own.
 async function session(script) {
   const result = { requests: [], errors: [], snapshots: [] };
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const context = await browser.newContext({ viewport: script.viewport || { width: 1400, height: 1100 } });
   context.on("request", (request) => result.requests.push(request.url()));
   const page = await context.newPage();
   page.on("pageerror", (error) => result.errors.push(String(error)));
@@ -125,6 +128,8 @@ async function session(script) {
     } else if (step.fill) {
       await page.fill(step.fill, step.value);
       await page.press(step.fill, "Tab");
+    } else if (step.select) {
+      await page.selectOption(step.select, step.value);
     } else if (step.click) {
       await page.click(step.click);
       await page.waitForLoadState();  // a link's page, when it was one

@@ -8,7 +8,9 @@ import pytest
 from study_page import drive_views, tool
 
 # The command's options for the page's ones.
-FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "frames": "--frames",
+FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "rr_order": "--rr-order",
+         "mlfq_quanta": "--mlfq-quanta", "mlfq_boost": "--mlfq-boost", "aging": "--aging",
+         "frames": "--frames",
          "head": "--head", "cylinders": "--cylinders", "direction": "--direction"}
 
 
@@ -32,7 +34,10 @@ EDITS = {
               {"fill": '[aria-label="process 5, process"]', "value": "P5"},
               {"fill": '[aria-label="process 5, arrival"]', "value": "6"},
               {"fill": '[aria-label="process 5, burst"]', "value": "2"},
-              {"click": "#policy-mlfq"}, {"fill": "#compare-option-quantum", "value": "3"}],
+              {"fill": "#compare-option-quantum", "value": "3"},
+              {"select": "#compare-option-rr_order", "value": "preempted-first"},
+              {"fill": "#compare-option-mlfq_quanta", "value": "3,6"},
+              {"fill": "#compare-option-aging", "value": "2"}, {"click": "#policy-mlfq"}],
     "paging": [{"fill": '[aria-label="reference 5, page"]', "value": "9"},
                {"click": '[aria-label="Remove reference 12"]'},
                {"fill": "#compare-option-frames", "value": "2-5"}, {"click": "#policy-random"}],
@@ -77,3 +82,10 @@ def test_bad_input_gets_the_commands_message(tmp_path):
 def test_an_unknown_family_lists_the_four():
     view = drive_views([{"query": "?compare=memory"}])[0][-1]["compare"]
     assert view["error"] == 'There is no family of policies named "memory".'
+
+
+def test_on_a_phone_nothing_scrolls_sideways():
+    phone = {"width": 375, "height": 800}
+    queries = [f"?compare={family}" for family in EDITS] + ["?practice=paging:lru&seed=3"]
+    views = drive_views([{"query": query, "viewport": phone} for query in queries])
+    assert [snapshots[-1]["width"] for snapshots in views] == [375] * len(queries)

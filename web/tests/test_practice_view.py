@@ -3,10 +3,16 @@ gives for that topic, seed and student; a student who types the key's values
 is told right at every cell and gets the full score and the explanation; one
 who follows a usual wrong rule gets the terminal's verdicts and the mistake
 named."""
+import re
+import tempfile
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
 import pytest
 
 from study_page import drive_views, tool
 
+SVG = "{http://www.w3.org/2000/svg}"
 TOPICS = tool("osdemo-practice", "--list").stdout.decode().split("\n")
 TOPICS = [line.split()[0] for line in TOPICS if line.strip()]
 
@@ -58,9 +64,23 @@ def test_the_keys_values_are_right_in_every_cell(right_students):
         assert (topic, [v.split(":")[0] for v in page["verdicts"]]) == (topic, ["right"] * len(values))
         assert page["score"] == f"Score: {len(values)} of {len(values)}"
         assert page["mistake"] is None
-        # The explanation is the terminal's, a line each.
+        # The explanation is the terminal's, a line each, with the answer key's chart.
         assert all(f"  {line}" in reveal for line in page["explanation"]), topic
         assert page["explanation"]
+        assert chart_texts(page["chart"]) == key_chart_texts(topic, options), topic
+
+
+def chart_texts(svg):
+    return [t.text for t in ElementTree.fromstring(svg).iter(f"{SVG}text")] if svg else None
+
+
+def key_chart_texts(topic, options):
+    """The texts of the chart in the printable answer key, if it has one."""
+    with tempfile.TemporaryDirectory() as directory:
+        key = Path(directory) / "key.html"
+        tool("osdemo-practice", "--seed", "page", *options, "--key", key, topic)
+        found = re.search(r"<svg.*?</svg>", key.read_text(), re.S)
+    return chart_texts(found.group(0)) if found else None
 
 
 def test_a_usual_wrong_rule_gets_the_terminals_verdicts_and_is_named():
