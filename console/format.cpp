@@ -14,6 +14,34 @@ const FormatArg& take(const FormatArg* args, std::size_t count, std::size_t& nex
 
 }  // namespace
 
+namespace {
+
+// The text of one directive, "%" already read and its width after it.
+std::string field_of(char directive, const char* format, const FormatArg* args, std::size_t count,
+                     std::size_t& next) {
+  switch (directive) {
+    case '%':
+      return "%";
+    case 'd':
+      return std::to_string(take(args, count, next, FormatArg::integer, 'd').number);
+    case 'c':
+      return std::string(
+          1, static_cast<char>(take(args, count, next, FormatArg::integer, 'c').number));
+    case 's':
+      return take(args, count, next, FormatArg::text, 's').chars;
+    case 'f': {
+      char digits[400];
+      std::snprintf(digits, sizeof digits, "%f",
+                    take(args, count, next, FormatArg::real, 'f').real_number);
+      return digits;
+    }
+    default:
+      throw std::invalid_argument(std::string("format: unknown directive in \"") + format + "\"");
+  }
+}
+
+}  // namespace
+
 std::string format_text(const char* format, const FormatArg* args, std::size_t count) {
   std::string out;
   std::size_t next = 0;
@@ -25,31 +53,7 @@ std::string format_text(const char* format, const FormatArg* args, std::size_t c
     ++p;
     std::size_t width = 0;
     while (*p >= '0' && *p <= '9') width = width * 10 + static_cast<std::size_t>(*p++ - '0');
-    std::string field;
-    switch (*p) {
-      case '%':
-        field = "%";
-        break;
-      case 'd':
-        field = std::to_string(take(args, count, next, FormatArg::integer, 'd').number);
-        break;
-      case 'c':
-        field = std::string(
-            1, static_cast<char>(take(args, count, next, FormatArg::integer, 'c').number));
-        break;
-      case 's':
-        field = take(args, count, next, FormatArg::text, 's').chars;
-        break;
-      case 'f': {
-        char digits[400];
-        std::snprintf(digits, sizeof digits, "%f",
-                      take(args, count, next, FormatArg::real, 'f').real_number);
-        field = digits;
-        break;
-      }
-      default:
-        throw std::invalid_argument(std::string("format: unknown directive in \"") + format + "\"");
-    }
+    std::string field = field_of(*p, format, args, count, next);
     if (field.size() < width) out.append(width - field.size(), ' ');
     out += field;
   }

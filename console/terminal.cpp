@@ -30,7 +30,8 @@ void say(const std::string& message) {
 void open_closed_standard_descriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    if (open("/dev/null", O_RDWR) == fd) continue;  // the lowest free descriptor: this one
+    if (system_calls.open("/dev/null", O_RDWR, 0) == fd)
+      continue;  // the lowest free descriptor: this one
     say(std::string("cannot open /dev/null: ") + std::strerror(errno));
     _exit(1);
   }

@@ -148,28 +148,32 @@ run_tool() {
   exec "$binary" "$@"
 }
 
-# The subcommands, "name|arguments|where|what it does": where is "clone" for
-# those that work only in a clone of the source, which the installed osdemo
-# names and refuses.
+# The subcommands, "name|arguments|where|what it does": where is "tool" for
+# the tools beside the programs (run_tool), "clone" for those that work only
+# in a clone of the source, which the installed osdemo names and refuses, and
+# "any" for the rest. Both front doors dispatch from here.
 subcommands=(
   "list||any|the programs, one line each"
-  "cases|NAME ...|any|write seeded test cases for a program (cases --help)"
-  "grade|DIR -- PROGRAM [ARGS...]|any|grade a student's program against such cases"
-  "explain|[--json FILE] [--svg FILE] [--ascii] NAME [ARGS...]|any|run a program, then explain the run step by step"
-  "practice|TOPIC|any|solve seeded problems, each answer checked (practice --list)"
-  "compare|FAMILY [ARGS...]|any|the textbook policies side by side (sched, paging, disk, deadlock)"
+  "cases|NAME ...|tool|write seeded test cases for a program (cases --help)"
+  "grade|DIR -- PROGRAM [ARGS...]|tool|grade a student's program against such cases"
+  "explain|[--json FILE] [--svg FILE] [--ascii] NAME [ARGS...]|tool|run a program, then explain the run step by step"
+  "practice|TOPIC|tool|solve seeded problems, each answer checked (practice --list)"
+  "compare|FAMILY [ARGS...]|tool|the textbook policies side by side (sched, paging, disk, deadlock)"
   "test|[PRESET]|clone|build and run every test (PRESET: release, debug or sanitize)"
   "fuzz|[ARGS...]|clone|run the fuzzers (fuzz/run)"
   "web|[ARGS...]|clone|build the browser edition (web/build)"
 )
 
-is_clone_only() {
+# Whether subcommand "$1" is one of the table's of place "$2".
+subcommand_is() {
   local entry
   for entry in "${subcommands[@]}"; do
-    [[ $entry == "$1|"*"|clone|"* ]] && return 0
+    [[ $entry == "$1|"*"|$2|"* ]] && return 0
   done
   return 1
 }
+is_tool() { subcommand_is "$1" tool; }
+is_clone_only() { subcommand_is "$1" clone; }
 
 refuse_clone_only() {
   say "osdemo $1 works in a clone of the source, as ./osdemo $1 there"

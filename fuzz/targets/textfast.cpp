@@ -24,12 +24,6 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-std::string doubled(const std::string& text) {
-  std::string out(2 * text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); i++) out[2 * i] = out[2 * i + 1] = text[i];
-  return out;
-}
-
 bool unchanged_when_written(const std::string& block) {
   for (std::size_t i = 0; i < block.size(); i++) {
     if (block[i] == '\r' && (i + 1 == block.size() || block[i + 1] != '\n')) return false;

@@ -73,11 +73,6 @@ ssize_t cut_write(int fd, const void* buffer, std::size_t size) {
   return static_cast<ssize_t>(count);
 }
 
-// Reading stops at the first Ctrl-Z and drops every carriage return before it.
-std::string read_reference(const std::string& contents) {
-  return without_returns(contents.substr(0, contents.find('\x1a')));
-}
-
 void check_reading(const std::string& contents) {
   fail_reads = choices->ConsumeIntegralInRange(0, 7) == 7;
   TextFile* file = open_text("/dev/null", "r");
@@ -105,7 +100,7 @@ void check_reading(const std::string& contents) {
   int error = errno;
   file_fd = -1;
 
-  std::string expected = read_reference(contents);
+  std::string expected = read_from_file(contents);
   if (closed) {
     check(got == expected);
   } else {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text_references.h"
+
 namespace {
 
 using textfast::Path;
@@ -16,26 +18,6 @@ std::vector<Path> vector_paths() {
   for (Path path : {Path::sse2, Path::avx2})
     if (textfast::supported(path)) paths.push_back(path);
   return paths;
-}
-
-// What each kernel should give, from the text rules alone.
-std::string as_read(const std::string& bytes) {
-  std::string text;
-  for (char c : bytes)
-    if (c != '\r') text += c;
-  return text;
-}
-
-std::string as_written(const std::string& text) {
-  std::string bytes;
-  for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return bytes;
-}
-
-std::string doubled(const std::string& text) {
-  std::string twice;
-  for (char c : text) twice += std::string(2, c);
-  return twice;
 }
 
 textfast::Counts counted(const std::string& bytes) {
@@ -79,11 +61,11 @@ void expect_rules(Path path, const std::string& bytes, const std::string& label)
   EXPECT_EQ(counts.words, expected.words);
   EXPECT_EQ(counts.lines, expected.lines);
   EXPECT_EQ(counts.letters, expected.letters);
-  std::string read = as_read(bytes), written = as_written(read);
+  std::string read = without_returns(bytes), written = with_returns(read);
   EXPECT_EQ(kernels.unchanged_when_written(from, bytes.size()), written == bytes);
   EXPECT_EQ(formed(kernels.drop_returns, bytes, 1), read);
   EXPECT_EQ(formed(kernels.write_form, bytes, 2), written);
-  EXPECT_EQ(formed(kernels.twice_form, bytes, 4), as_written(doubled(read)));
+  EXPECT_EQ(formed(kernels.twice_form, bytes, 4), with_returns(doubled(read)));
   EXPECT_EQ(formed(kernels.widen, read, 2), written);
 }
 

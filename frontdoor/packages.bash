@@ -1,0 +1,68 @@
+# frontdoor/packages.bash: the one package installer of the clone's scripts
+# (./osdemo, fuzz/run, web/build). Each defines say, its own one-line
+# message on standard error, before sourcing this.
+
+# A package counts as installed from its unpacking on, so one whose triggers are
+# still pending (while another package is being installed) is not fetched again.
+installed_states='ok \(installed\|triggers-pending\|triggers-awaited\|half-configured\|unpacked\)'
+
+is_installed() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q "^install $installed_states$"
+}
+
+# Prints those of the named packages that are not installed (one dpkg-query for all).
+missing_of() {
+  local installed
+  # dpkg-query fails when it has never heard of one of them; what it prints still counts.
+  installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "$@" 2>/dev/null || true; } |
+    sed -n "s/:install $installed_states\$//p" | tr '\n' ' ')"
+  local package
+  for package in "$@"; do
+    [[ $installed == *" $package "* ]] || echo "$package"
+  done
+}
+
+# How a user runs a line as root: with sudo where it is installed, otherwise
+# as root itself.
+root_prefix() { command -v sudo >/dev/null && printf 'sudo '; return 0; }
+as_root() { command -v sudo >/dev/null || printf ' as root'; return 0; }
+
+# apt-get that waits up to ten minutes while another apt or dpkg is at work, as
+# the daily updates are on a fresh machine. DPkg::Lock::Timeout waits for dpkg's
+# own lock only; the package lists' and the downloads' locks are retried here.
+apt_get() {
+  local output tries=120
+  while true; do
+    output=$(apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1) && { echo "$output"; return 0; }
+    echo "$output"
+    [[ $output == *"Could not get lock"* ]] && ((--tries > 0)) || return 1
+    sleep 5
+  done
+}
+
+# Installs those of the named packages that are missing: as root, quietly,
+# upgrading nothing else, the log in "$1"; otherwise prints the apt-get line
+# and ends the script with status 1.
+install_missing() {
+  local log=$1
+  shift
+  command -v dpkg-query >/dev/null || return 0
+  local missing
+  mapfile -t missing < <(missing_of "$@")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local line="apt-get install --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    say "missing packages; install them$(as_root) with:"
+    echo "  $(root_prefix)$line" >&2
+    exit 1
+  fi
+  mkdir -p "$(dirname "$log")"
+  say "installing ${missing[*]} (log in $log)"
+  export DEBIAN_FRONTEND=noninteractive
+  # The package lists are fetched only when there are none or they are stale.
+  local install=(install -y --no-install-recommends "${missing[@]}")
+  {
+    if ! compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null; then apt_get update; fi
+    apt_get "${install[@]}" || { apt_get update && apt_get "${install[@]}"; }
+  } </dev/null >"$log" 2>&1 || { say "$line failed; the end of $log:"; tail -n 15 "$log" >&2; exit 1; }
+}
