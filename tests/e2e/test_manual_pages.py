@@ -12,6 +12,7 @@ import tempfile
 import pytest
 
 from harness import BIN, ROOT
+from tools import NO_SANDBOX_HERE, sandbox_works, shared_directory
 
 MAN = ROOT / "man"
 DOCS = "/usr/share/doc/osdemo"
@@ -83,7 +84,7 @@ PAGES = sorted(p for p in MAN.glob("*.1") if examples(p))
 
 
 def test_every_program_page_shows_a_command():
-    programs = {p.stem for p in MAN.glob("osdemo-*.1")} - {"osdemo-cases", "osdemo-grade"}
+    programs = {p.stem for p in MAN.glob("osdemo-*.1")}
     assert programs <= {p.stem for p in PAGES}
 
 
@@ -117,9 +118,12 @@ def run_in_one_shell(commands, prefix, cwd):
 
 
 @pytest.mark.parametrize("page", PAGES, ids=lambda p: p.stem)
-def test_examples_work_as_printed_from_any_directory(page, prefix, tmp_path):
+def test_examples_work_as_printed_from_any_directory(page, prefix):
     shown = examples(page)
-    results = run_in_one_shell([command for command, _ in shown], prefix, tmp_path)
+    if any(command.startswith("osdemo grade") for command, _ in shown) and not sandbox_works():
+        pytest.skip(NO_SANDBOX_HERE)
+    # A directory the grader's sandbox user can reach, as a user's own would be.
+    results = run_in_one_shell([command for command, _ in shown], prefix, shared_directory())
     for (command, expected), (status, stdout, stderr) in zip(shown, results):
         assert (command, status, stderr) == (command, 0, "")
         if expected[:1] == ["..."]:
