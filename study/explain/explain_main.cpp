@@ -3,8 +3,11 @@
 // the same status), then explains that very run after a blank line.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,11 +77,36 @@ std::string program_path(const std::string& program) {
   return (dir / program).string();
 }
 
-// A file read block by block into its reader; nothing when it cannot be read.
+// A large regular file is mapped, not copied, a window at a time, and added
+// in pieces small enough that each is searched and counted while it is still
+// in the first-level cache. Reading goes on from where the mapping stopped.
+void add_mapped(int fd, study::TextStreamReader& reader) {
+  constexpr std::size_t mapped_size = 1 << 20, window_size = 8 << 20, piece_size = 32 << 10;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size < static_cast<off_t>(mapped_size))
+    return;
+  auto size = static_cast<std::size_t>(status.st_size);
+  std::size_t offset = 0;
+  for (; offset < size; offset += window_size) {
+    std::size_t length = std::min(window_size, size - offset);
+    void* window = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(offset));
+    if (window == MAP_FAILED) break;
+    madvise(window, length, MADV_SEQUENTIAL);
+    const char* bytes = static_cast<const char*>(window);
+    for (std::size_t done = 0; done < length; done += piece_size)
+      reader.add(std::string_view(bytes + done, std::min(piece_size, length - done)));
+    munmap(window, length);
+  }
+  lseek(fd, static_cast<off_t>(std::min(offset, size)), SEEK_SET);
+}
+
+// A file read into its reader; nothing when it cannot be read.
 std::optional<study::TextStreamReader> contents_of(const std::string& name) {
   int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   study::TextStreamReader reader;
+  add_mapped(fd, reader);
   std::string block(1 << 16, '\0');
   ssize_t got;
   while ((got = read(fd, block.data(), block.size())) > 0 || (got < 0 && errno == EINTR))
