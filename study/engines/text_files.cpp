@@ -33,6 +33,23 @@ void TextStreamReader::add(std::string_view block) {
   stream_.letters += counts.letters;
 }
 
+void TextStreamReader::append(const TextStreamReader& later) {
+  const TextStream& next = later.stream_;
+  if (head_.size() < head_size) head_ += later.head_.substr(0, head_size - head_.size());
+  if (stream_.ctrl_z) {
+    stream_.bytes_after += next.stored_bytes + next.ctrl_z + next.bytes_after;
+    return;
+  }
+  stream_.stored_bytes += next.stored_bytes;
+  stream_.carriage_returns += next.carriage_returns;
+  stream_.characters += next.characters;
+  stream_.line_feeds += next.line_feeds;
+  stream_.spaces += next.spaces;
+  stream_.letters += next.letters;
+  stream_.ctrl_z = next.ctrl_z;
+  stream_.bytes_after = next.bytes_after;
+}
+
 TextStream read_text_stream(std::string_view stored) {
   TextStreamReader reader;
   reader.add(stored);

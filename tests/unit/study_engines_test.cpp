@@ -67,4 +67,17 @@ TEST(TextStreamReader, StopsAtTheFirstCtrlZ) {
   EXPECT_EQ(reader.head(), text.substr(0, study::TextStreamReader::head_size));
 }
 
+TEST(TextStreamReader, TwoPartsAppendedCountAsTheWhole) {
+  std::string text = mixed_text(40000) + '\x1a' + mixed_text(30000);
+  for (std::size_t cut : {0, 100, 20000, 40000, 40001, 50000, 70001}) {
+    SCOPED_TRACE(cut);
+    study::TextStreamReader first, later;
+    first.add(text.substr(0, cut));
+    later.add(text.substr(cut));
+    first.append(later);
+    expect_same(first.stream(), counted_one_by_one(text));
+    EXPECT_EQ(first.head(), text.substr(0, study::TextStreamReader::head_size));
+  }
+}
+
 }  // namespace
