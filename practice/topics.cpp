@@ -10,6 +10,8 @@ const std::vector<Topic>& topics() {
     add_program_paging_topics(all);
     add_program_safety_topics(all);
     add_program_text_topics(all);
+    add_program_copy_topics(all);
+    add_program_directory_topics(all);
     add_sched_topics(all);
     add_paging_topics(all);
     add_disk_topics(all);

@@ -36,6 +36,8 @@ void add_program_sched_topics(std::vector<Topic>& list);
 void add_program_paging_topics(std::vector<Topic>& list);
 void add_program_safety_topics(std::vector<Topic>& list);
 void add_program_text_topics(std::vector<Topic>& list);
+void add_program_copy_topics(std::vector<Topic>& list);
+void add_program_directory_topics(std::vector<Topic>& list);
 void add_sched_topics(std::vector<Topic>& list);
 void add_paging_topics(std::vector<Topic>& list);
 void add_disk_topics(std::vector<Topic>& list);

@@ -7,7 +7,7 @@ import pytest
 from harness import BIN, ROOT, Screen
 
 TOPICS = ["sched:fcfs", "sched:rr", "paging:lru", "paging:clock", "disk:sstf", "disk:cscan",
-          "deadlock"]
+          "deadlock", "dupask", "dupargs", "flatcat", "usercat", "roottree"]
 
 
 def practice(*args, answers=b"", env=None):

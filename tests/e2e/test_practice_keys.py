@@ -134,3 +134,35 @@ def test_texttaly_counts_the_keys(tmp_path, seed):
     assert printed.endswith(f"number of words : {key['the text, words']}\n"
                             f"number of lines : {key['the text, lines']}\n"
                             f"number of chars : {key['the text, chars']}")
+
+
+def stored_source(given):
+    """in.txt's bytes from the lines of the given that show it."""
+    start = next(i for i, line in enumerate(given) if line.startswith("in.txt as stored")) + 1
+    shown = "".join(line[2:].replace("(after the <^Z>) ", "") for line in given[start:] if line)
+    for mark, byte in (("<CR>", "\r"), ("<LF>", "\n"), ("<^Z>", "\x1a")):
+        shown = shown.replace(mark, byte)
+    return shown.encode()
+
+
+@pytest.mark.parametrize("seed", SEEDS)
+def test_dupask_writes_the_bytes_of_the_key(tmp_path, seed):
+    given, key = reveal("dupask", seed)
+    (tmp_path / "in.txt").write_bytes(stored_source(given))
+    assert run_piped("dupask", "in.txt\nout.txt\n\n", cwd=tmp_path).status == 0
+    copy = (tmp_path / "out.txt").read_bytes()
+    assert (len(copy), copy.count(b"\r")) == (int(key["out.txt, bytes"]),
+                                              int(key["out.txt, carriage returns"]))
+
+
+@pytest.mark.parametrize("seed", SEEDS + ["7", "8", "9", "10"])
+def test_dupargs_writes_and_says_what_the_key_says(tmp_path, seed):
+    given, key = reveal("dupargs", seed)
+    (tmp_path / "in.txt").write_bytes(stored_source(given))
+    args = line_after(given, "Command line:").split()[1:]
+    done = run_piped("dupargs", "\n", args=args, cwd=tmp_path)
+    assert done.text.strip() == key["the screen, message"]
+    out = tmp_path / "out.txt"
+    copy = out.read_bytes() if out.exists() else b""
+    assert (len(copy), copy.count(b"\r")) == (int(key["out.txt, bytes"]),
+                                              int(key["out.txt, carriage returns"]))

@@ -57,7 +57,7 @@ TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
   for (const Topic& topic : topics())
     for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
       all += problem_text(problem);
-  EXPECT_EQ(hash_text(all), 1267364136892723444ULL);
+  EXPECT_EQ(hash_text(all), 10698121979180273998ULL);
 }
 
 TEST(Practice, AStudentOrTheCourseSeedMakesOtherProblems) {
