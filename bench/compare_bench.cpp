@@ -98,7 +98,7 @@ int time_paging(const char* path) {
     for (study::PagingPolicy policy : study::all_paging_policies) {
       long long faults = 0;
       const double t =
-          median_seconds(5, [&] { faults = study::count_faults(policy, refs, frames, {}); });
+          median_seconds(5, [&] { faults = study::count_faults(policy, refs, frames, {}, &next); });
       std::printf("  %-6s %8.1f ms  %5.2fx the C loop (target <= 3) %-6s  %lld faults\n",
                   std::string(study::policy_name(policy)).c_str(), t * 1e3, t / c,
                   verdict(t / c <= 3), faults);

@@ -1,6 +1,6 @@
-// byte_counts.h: the bytes of a text that the file utilities' rules look at
-// (carriage returns, line feeds, spaces, letters A-Z and a-z), counted fast
-// enough that explaining a run on a large file costs little more than
+// byte_counts.h: the carriage returns of a text, the one byte the file
+// utilities' rules look at that the text streams' tally leaves out, counted
+// fast enough that explaining a run on a large file costs little more than
 // reading it once more.
 #pragma once
 
@@ -9,11 +9,6 @@
 
 namespace study {
 
-struct ByteCounts {
-  std::uint64_t carriage_returns = 0, line_feeds = 0, spaces = 0, letters = 0;
-};
-
-// Adds the block's counts to "counts".
-void count_bytes(std::string_view block, ByteCounts& counts);
+std::uint64_t count_returns(std::string_view block);
 
 }  // namespace study

@@ -2,6 +2,7 @@
 #include "text_files.h"
 
 #include "byte_counts.h"
+#include "textfast.h"
 
 namespace study {
 
@@ -19,14 +20,34 @@ void TextStreamReader::add(std::string_view block) {
     stream_.bytes_after += block.size() - end - 1;
     block = block.substr(0, end);
   }
-  ByteCounts counts;
-  count_bytes(block, counts);
+  // texttaly's own tally, so not independent of it; its tests hold it to a byte-by-byte loop.
+  textfast::Counts counts;
+  textfast::chosen().tally(reinterpret_cast<const unsigned char*>(block.data()), block.size(),
+                           counts);
+  std::uint64_t returns = count_returns(block);
   stream_.stored_bytes += block.size();
-  stream_.carriage_returns += counts.carriage_returns;
-  stream_.characters += block.size() - counts.carriage_returns;
-  stream_.line_feeds += counts.line_feeds;
-  stream_.spaces += counts.spaces;
+  stream_.carriage_returns += returns;
+  stream_.characters += block.size() - returns;
+  stream_.line_feeds += counts.lines;
+  stream_.spaces += counts.words - counts.lines;  // a word at every space and every line feed
   stream_.letters += counts.letters;
+}
+
+void TextStreamReader::append(const TextStreamReader& later) {
+  const TextStream& next = later.stream_;
+  if (head_.size() < head_size) head_ += later.head_.substr(0, head_size - head_.size());
+  if (stream_.ctrl_z) {
+    stream_.bytes_after += next.stored_bytes + next.ctrl_z + next.bytes_after;
+    return;
+  }
+  stream_.stored_bytes += next.stored_bytes;
+  stream_.carriage_returns += next.carriage_returns;
+  stream_.characters += next.characters;
+  stream_.line_feeds += next.line_feeds;
+  stream_.spaces += next.spaces;
+  stream_.letters += next.letters;
+  stream_.ctrl_z = next.ctrl_z;
+  stream_.bytes_after = next.bytes_after;
 }
 
 TextStream read_text_stream(std::string_view stored) {

@@ -28,6 +28,9 @@ class TextStreamReader {
   static constexpr std::size_t head_size = 1 << 14;
 
   void add(std::string_view block);
+  // Adds what another reader counted of the bytes right after these, so that
+  // two parts of a file can be counted at once.
+  void append(const TextStreamReader& later);
   const TextStream& stream() const { return stream_; }
   const std::string& head() const { return head_; }  // the first head_size bytes
 

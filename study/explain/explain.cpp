@@ -62,8 +62,9 @@ bool is_explained_program(const std::string& program) {
 }
 
 std::vector<std::string> files_to_read(const RunFacts& facts) {
-  if (facts.program == "dupargs")
-    return facts.args.size() == 2 ? facts.args : std::vector<std::string>{};
+  if (facts.program == "dupargs")  // the source only: nothing is told of the copy's contents
+    return facts.args.size() == 2 ? std::vector<std::string>{facts.args[0]}
+                                  : std::vector<std::string>{};
   if (facts.program != "texttaly" && facts.program != "dupask") return {};
   ScanRecord record(facts.record);
   std::optional<std::string> name = record.word();

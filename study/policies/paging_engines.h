@@ -57,58 +57,6 @@ long long fifo_engine(const References& refs, int frames, Record& record) {
       [](int) { return std::string("it was loaded earliest"); });
 }
 
-// The frames' uses in order, oldest first; an entry whose frame has been used
-// again since is stale and skipped when met. A use appends an entry (or
-// renews the last one, when its frame is the same) without a branch, and the
-// queue is rebuilt from its live entries when it fills.
-class UseQueue {
- public:
-  explicit UseQueue(int frames) : last_(frames, 0), uses_(8 * size_t(frames) + 128) {}
-
-  std::uint32_t last_use(int frame) const { return last_[frame]; }
-  // Kept inline: it runs on every reference.
-  [[gnu::always_inline]] void use(int frame, std::uint32_t at) {
-    last_[frame] = at;
-    end_ -= end_ > front_ && uses_[end_ - 1].frame == frame;
-    uses_[end_++] = {frame, at};
-    if (end_ == uses_.size()) compact();
-  }
-  int least_recent() {
-    while (uses_[front_].at != last_[uses_[front_].frame]) ++front_;
-    return uses_[front_].frame;
-  }
-
- private:
-  struct Use {
-    int frame;
-    std::uint32_t at;
-  };
-  [[gnu::noinline]] void compact() {
-    size_t kept = 0;
-    for (size_t i = front_; i < end_; ++i)
-      if (uses_[i].at == last_[uses_[i].frame]) uses_[kept++] = uses_[i];
-    front_ = 0;
-    end_ = kept;
-  }
-
-  std::vector<std::uint32_t> last_;
-  std::vector<Use> uses_;
-  size_t front_ = 0;
-  size_t end_ = 0;
-};
-
-template <typename Record>
-long long lru_engine(const References& refs, int frames, Record& record) {
-  Slots slots(frames, refs.pages.size());
-  UseQueue uses(frames);
-  auto use = [&](int f, size_t at) { uses.use(f, std::uint32_t(at)); };
-  auto why = [&](int f) {
-    return "it was used least recently (reference " + std::to_string(uses.last_use(f) + 1) + ")";
-  };
-  return replace_loop(
-      refs, slots, record, use, [&](size_t) { return uses.least_recent(); }, use, why);
-}
-
 template <typename Record>
 long long clock_engine(const References& refs, int frames, Record& record) {
   Slots slots(frames, refs.pages.size());

@@ -1,6 +1,7 @@
-// paging_ordered.h: the engines that order the frames by a key: `opt` by the
-// next use (farthest first), `lfu` by the uses since loading (fewest first).
-// Ties in both go to the page loaded earliest.
+// paging_ordered.h: the engines that order the frames by a key: `lru` by the
+// last use (oldest first), `opt` by the next use (farthest first), `lfu` by
+// the uses since loading (fewest first). Ties in `opt` and `lfu` go to the
+// page loaded earliest.
 #pragma once
 
 #include <algorithm>
@@ -9,8 +10,22 @@
 #include <string>
 
 #include "paging_engines.h"
+#include "paging_least.h"
 
 namespace study {
+
+template <typename Record>
+long long lru_engine(const References& refs, int frames, Record& record) {
+  Slots slots(frames, refs.pages.size());
+  LeastKeys<std::uint32_t> last_use(frames);
+  auto why = [&](int f) {
+    return "it was used least recently (reference " + std::to_string(last_use.key(f) + 1) + ")";
+  };
+  return replace_loop(
+      refs, slots, record, [&](int f, size_t at) { last_use.raise(f, std::uint32_t(at)); },
+      [&](size_t) { return last_use.least(); },
+      [&](int f, size_t at) { last_use.set(f, std::uint32_t(at)); }, why);
+}
 
 // The frames' keys in blocks of about sqrt(frames) (a power of two), each
 // block's largest kept: raising a key costs one comparison, finding the
@@ -80,77 +95,24 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
       why);
 }
 
-// The frames in a heap by (uses since loading, load order), fewest first,
-// both in one key: the uses above, the load order below (each below 2^32, as
-// the references are).
-class FewestUses {
- public:
-  explicit FewestUses(int frames) : position_(frames, none) {}
-
-  std::uint64_t uses(int frame) const { return heap_[position_[frame]].key >> 32; }
-  int fewest() const { return heap_[0].frame; }
-  void load(int frame, std::uint64_t order) {
-    if (position_[frame] == none) {
-      position_[frame] = heap_.size();
-      heap_.push_back({0, frame});
-    }
-    const size_t at = position_[frame];
-    heap_[at].key = std::uint64_t(1) << 32 | order;
-    up(at);
-    down(position_[frame]);
-  }
-  [[gnu::always_inline]] void use(int frame) {
-    heap_[position_[frame]].key += std::uint64_t(1) << 32;
-    down(position_[frame]);
-  }
-
- private:
-  struct Entry {
-    std::uint64_t key;
-    int frame;
-  };
-  static constexpr size_t none = SIZE_MAX;
-
-  void place(size_t at, const Entry& entry) {
-    heap_[at] = entry;
-    position_[entry.frame] = at;
-  }
-  void up(size_t at) {
-    const Entry entry = heap_[at];
-    for (; at > 0 && entry.key < heap_[(at - 1) / 2].key; at = (at - 1) / 2)
-      place(at, heap_[(at - 1) / 2]);
-    place(at, entry);
-  }
-  [[gnu::always_inline]] void down(size_t at) {
-    const Entry entry = heap_[at];
-    for (;;) {
-      size_t child = 2 * at + 1;
-      if (child >= heap_.size()) break;
-      if (child + 1 < heap_.size()) child += heap_[child + 1].key < heap_[child].key;
-      if (heap_[child].key >= entry.key) break;
-      place(at, heap_[child]);
-      at = child;
-    }
-    place(at, entry);
-  }
-
-  std::vector<Entry> heap_;
-  std::vector<size_t> position_;
-};
-
+// The frames by (uses since loading, load order), fewest first, both in one
+// key: the uses above, the load order below (each below 2^32, as the
+// references are).
 template <typename Record>
 long long lfu_engine(const References& refs, int frames, Record& record) {
   Slots slots(frames, refs.pages.size());
-  FewestUses heap(frames);
+  LeastKeys<std::uint64_t> keys(frames);
+  constexpr std::uint64_t one_use = std::uint64_t(1) << 32;
   std::uint64_t loads = 0;
   auto why = [&](int f) {
-    const std::uint64_t uses = heap.uses(f);
+    const std::uint64_t uses = keys.key(f) >> 32;
     return "it was used fewest times since loaded (" + std::to_string(uses) + " time" +
            (uses == 1 ? "" : "s") + ")";
   };
   return replace_loop(
-      refs, slots, record, [&](int f, size_t) { heap.use(f); },
-      [&](size_t) { return heap.fewest(); }, [&](int f, size_t) { heap.load(f, loads++); }, why);
+      refs, slots, record, [&](int f, size_t) { keys.raise(f, keys.key(f) + one_use); },
+      [&](size_t) { return keys.least(); }, [&](int f, size_t) { keys.set(f, one_use | loads++); },
+      why);
 }
 
 }  // namespace study

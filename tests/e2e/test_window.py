@@ -39,8 +39,12 @@ xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p' > geometry
 type_answers
 for i in $(seq 100); do grep -q 'circle(245, 260, 7)' trace 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
+# The window may have been made anew while it was set up: take the one shown now,
+# and say at once when flatcat is gone instead of waiting for its window for good.
+id=$(xdotool search --name '^flatcat$' 2>/dev/null | tail -1)
+kill -0 $pid 2>/dev/null && [ -n "$id" ] || { echo "flatcat ended before its key" >&2; cat stderr >&2; exit 1; }
 import -window "$id" shot.png
-xdotool windowfocus --sync "$id" key q
+timeout 20 xdotool windowfocus --sync "$id" key q || { echo "no key reached flatcat" >&2; kill $pid; exit 1; }
 wait $pid
 echo $? > status
 """

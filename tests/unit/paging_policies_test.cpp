@@ -1,5 +1,6 @@
 // The page-replacement engines: Belady's string, the recorded steps, and a
-// plain scan-everything reference on small random strings.
+// plain scan-everything reference on small random strings and, victim by
+// victim, on longer ones with many frames.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -56,8 +57,13 @@ TEST(PagingPolicies, StepsShowTheFramesTheVictimAndWhy) {
             (std::vector<std::optional<int>>{7, std::nullopt, std::nullopt}));
 }
 
+struct ReferenceRun {
+  long long faults = 0;
+  std::vector<int> victims;
+};
+
 // Every frame scanned for every decision, as on paper.
-long long reference_faults(PagingPolicy policy, const std::vector<int>& refs, int frames,
+ReferenceRun reference_run(PagingPolicy policy, const std::vector<int>& refs, int frames,
                            std::uint64_t seed) {
   struct Frame {
     int page;
@@ -67,13 +73,13 @@ long long reference_faults(PagingPolicy policy, const std::vector<int>& refs, in
   std::vector<Frame> held;
   study::Seeded draw(seed);
   size_t hand = 0;
-  long long faults = 0;
+  ReferenceRun run;
   for (size_t at = 0; at < refs.size(); ++at) {
     bool hit = false;
     for (Frame& f : held)
       if (f.page == refs[at]) f.used = at, ++f.uses, f.bit = true, hit = true;
     if (hit) continue;
-    ++faults;
+    ++run.faults;
     const Frame loaded{refs[at], at, at, 1, true};
     if (int(held.size()) < frames) {
       held.push_back(loaded);
@@ -101,9 +107,15 @@ long long reference_faults(PagingPolicy policy, const std::vector<int>& refs, in
       hand = (hand + 1) % frames;
     }
     if (policy == PagingPolicy::random) victim = draw.below(frames);
+    run.victims.push_back(held[victim].page);
     held[victim] = loaded;
   }
-  return faults;
+  return run;
+}
+
+long long reference_faults(PagingPolicy policy, const std::vector<int>& refs, int frames,
+                           std::uint64_t seed) {
+  return reference_run(policy, refs, frames, seed).faults;
 }
 
 TEST(PagingPolicies, AgreeWithAScanningReferenceOnRandomStrings) {
@@ -123,6 +135,32 @@ TEST(PagingPolicies, AgreeWithAScanningReferenceOnRandomStrings) {
           << study::policy_name(policy) << " round " << round << " frames " << frames;
       ASSERT_EQ(study::paging_steps(policy, refs, frames, options).faults,
                 reference_faults(policy, pages, frames, options.seed));
+    }
+  }
+}
+
+// Frame counts that leave the engines' blocks of frames uneven, on strings
+// long enough to fault many times with every frame full.
+TEST(PagingPolicies, ChooseTheReferencesVictimsWithManyFrames) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 12; ++round) {
+    const int frames = 7 + int(random() % 300);
+    const int distinct = frames + 1 + int(random() % 80);
+    std::vector<int> pages(2000);
+    for (int& page : pages) page = int(random() % distinct);
+    const study::References refs = references_of({pages.begin(), pages.end()});
+    for (PagingPolicy policy : study::all_paging_policies) {
+      const ReferenceRun expected = reference_run(policy, pages, frames, round);
+      std::vector<int> victims;
+      for (const study::PagingStep& step :
+           study::paging_steps(policy, refs, frames, {std::uint64_t(round)}).steps)
+        if (step.victim) victims.push_back(*step.victim);
+      ASSERT_EQ(study::count_faults(policy, refs, frames, {std::uint64_t(round)}), expected.faults);
+      // `opt` alone is checked by its faults: among pages not used again it
+      // goes by their last use (counted in loads), not by their loading.
+      if (policy == PagingPolicy::opt) continue;
+      ASSERT_EQ(victims, expected.victims)
+          << study::policy_name(policy) << " round " << round << " frames " << frames;
     }
   }
 }
