@@ -2,17 +2,16 @@
 // time, so the program's memory stays small however large the file is; each
 // window is counted a piece at a time, each piece searched for a Ctrl-Z and
 // then counted while it is still in the second-level cache. A page that is
-// gone (the file was cut short) raises SIGBUS, which jumps back here; the
-// counts of the piece that met it are dropped.
+// gone (the file was cut short) raises SIGBUS, which the bus guard turns
+// back here; the counts of the piece that met it are dropped.
 #include "mapped.h"
 
-#include <setjmp.h>
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 
+#include "bus_guard.h"
 #include "textfast.h"
 
 namespace {
@@ -20,12 +19,6 @@ namespace {
 constexpr std::size_t window_size = 8 << 20;
 constexpr std::size_t piece_size = 256 << 10;
 constexpr unsigned char ctrl_z = 26;
-
-sigjmp_buf cut_short;
-
-void on_bus_error(int) {
-  siglongjmp(cut_short, 1);
-}
 
 // Kept in memory, not registers, so that it holds after the jump.
 struct Progress {
@@ -54,14 +47,11 @@ void count_window(const unsigned char* bytes, std::size_t length, Progress& prog
 }  // namespace
 
 MappedTally tally_mapped(int fd, std::size_t size, TextTally& tally) {
-  struct sigaction guard = {}, previous;
-  guard.sa_handler = on_bus_error;
-  sigemptyset(&guard.sa_mask);
-  sigaction(SIGBUS, &guard, &previous);
+  BusGuard guard;
   Progress progress;
   void* volatile window = MAP_FAILED;
   volatile std::size_t length = 0;
-  if (sigsetjmp(cut_short, 1) == 0) {
+  run_guarded([&] {
     for (std::size_t offset = 0; offset < size && !progress.ended; offset += window_size) {
       length = std::min(window_size, size - offset);
       window = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(offset));
@@ -71,9 +61,8 @@ MappedTally tally_mapped(int fd, std::size_t size, TextTally& tally) {
       munmap(window, length);
       window = MAP_FAILED;
     }
-  }
+  });
   if (window != MAP_FAILED) munmap(window, length);
-  sigaction(SIGBUS, &previous, nullptr);
   tally.words += progress.words;
   tally.lines += progress.lines;
   tally.letters += progress.letters;

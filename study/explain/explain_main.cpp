@@ -3,11 +3,9 @@
 // the same status), then explains that very run after a blank line.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +14,11 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "explain.h"
 #include "json.h"
+#include "mapped_read.h"
 #include "run_program.h"
 
 namespace {
@@ -80,43 +77,16 @@ std::string program_path(const std::string& program) {
   return (dir / program).string();
 }
 
-constexpr std::size_t piece_size = 32 << 10, counting_threads = 4;
-
-// Adds bytes "from" to "to" of a mapped file in pieces small enough that each
-// is searched and counted while it is still in the first-level cache.
-void add_pieces(const char* bytes, std::size_t from, std::size_t to,
-                study::TextStreamReader& reader) {
-  for (std::size_t at = from; at < to; at += piece_size)
-    reader.add(std::string_view(bytes + at, std::min(piece_size, to - at)));
-}
-
-// A large regular file is mapped, not copied, and its parts counted at once,
-// each by a thread of its own; reading goes on after the mapped bytes.
+// A large regular file is mapped, not copied; reading goes on after the
+// bytes counted there.
 void add_mapped(int fd, study::TextStreamReader& reader) {
   constexpr std::size_t mapped_size = 1 << 20;
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
       status.st_size < static_cast<off_t>(mapped_size))
     return;
-  auto size = static_cast<std::size_t>(status.st_size);
-  void* mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-  if (mapped == MAP_FAILED) return;
-  const char* bytes = static_cast<const char*>(mapped);
-  std::vector<study::TextStreamReader> parts(counting_threads);
-  std::vector<std::thread> threads;
-  for (std::size_t part = 1; part < parts.size(); part++) {
-    std::size_t from = size * part / parts.size(), to = size * (part + 1) / parts.size();
-    try {
-      threads.emplace_back(add_pieces, bytes, from, to, std::ref(parts[part]));
-    } catch (const std::system_error&) {  // no thread to be had: this part now
-      add_pieces(bytes, from, to, parts[part]);
-    }
-  }
-  add_pieces(bytes, 0, size / parts.size(), parts[0]);
-  for (std::thread& thread : threads) thread.join();
-  for (const study::TextStreamReader& part : parts) reader.append(part);
-  munmap(mapped, size);
-  lseek(fd, static_cast<off_t>(size), SEEK_SET);
+  std::size_t added = study::add_mapped(fd, static_cast<std::size_t>(status.st_size), reader);
+  lseek(fd, static_cast<off_t>(added), SEEK_SET);
 }
 
 // A file read into its reader; nothing when it cannot be read.
