@@ -81,8 +81,11 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
   constexpr std::uint64_t never = std::uint64_t(1) << 62;
   std::uint64_t loads = 0;
   std::vector<std::uint64_t> load_order(frames, 0);
-  auto key_at = [&](int f, size_t at) {
-    return next[at] != no_next_use ? next[at] : never - load_order[f];
+  // A branch, not a select: the load order is read only at a page's last use.
+  auto key_at = [&](int f, size_t at) -> std::uint64_t {
+    if (next[at] == no_next_use) [[unlikely]]
+      return never - load_order[f];
+    return next[at];
   };
   auto choose = [&](size_t) { return keys.farthest(); };
   auto loaded = [&](int f, size_t at) {
