@@ -29,15 +29,16 @@ set -u
 for i in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 start_flatcat
 id=
-for i in $(seq 100); do
+# A sanitizer build on a loaded machine takes a while to open its window.
+for i in $(seq 300); do
   id=$(xdotool search --name '^flatcat$' 2>/dev/null | head -1)
   [ -n "$id" ] && break
   sleep 0.1
 done
-[ -n "$id" ] || { echo "no flatcat window within 10 s" >&2; kill $pid; exit 1; }
+[ -n "$id" ] || { echo "no flatcat window within 30 s" >&2; kill $pid; exit 1; }
 xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p' > geometry
 type_answers
-for i in $(seq 100); do grep -q 'circle(245, 260, 7)' trace 2>/dev/null && break; sleep 0.1; done
+for i in $(seq 300); do grep -q 'circle(245, 260, 7)' trace 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
 # The window may have been made anew while it was set up: take the one shown now,
 # and say at once when flatcat is gone instead of waiting for its window for good.
@@ -91,7 +92,7 @@ def run_in_window(tmp_path, functions):
     try:
         with os.fdopen(number) as display:
             env["DISPLAY"] = ":" + display.readline().strip()
-        subprocess.run(["bash", "driver.sh"], cwd=tmp_path, env=env, timeout=60, check=True)
+        subprocess.run(["bash", "driver.sh"], cwd=tmp_path, env=env, timeout=150, check=True)
     finally:
         server.terminate()
         server.wait(timeout=30)
