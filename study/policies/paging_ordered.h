@@ -77,21 +77,27 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
   Slots slots(frames, refs.pages.size());
   FarthestKeys keys(frames);
   // A page never used again is farther than any use; among those, the one
-  // loaded earliest is farthest.
+  // loaded earliest is farthest, so each frame keeps its page's load order.
   constexpr std::uint64_t never = std::uint64_t(1) << 62;
   std::uint64_t loads = 0;
-  auto key_at = [&](size_t at) { return next[at] != no_next_use ? next[at] : never - loads; };
+  std::vector<std::uint64_t> load_order(frames, 0);
+  // A branch, not a select: the load order is read only at a page's last use.
+  auto key_at = [&](int f, size_t at) -> std::uint64_t {
+    if (next[at] == no_next_use) [[unlikely]]
+      return never - load_order[f];
+    return next[at];
+  };
   auto choose = [&](size_t) { return keys.farthest(); };
   auto loaded = [&](int f, size_t at) {
-    ++loads;
-    keys.set(f, key_at(at));
+    load_order[f] = loads++;
+    keys.set(f, key_at(f, at));
   };
   auto why = [&](int f) {
     if (keys.key(f) >= never / 2) return std::string("it is not used again (loaded earliest)");
     return "it is used again farthest ahead (reference " + std::to_string(keys.key(f) + 1) + ")";
   };
   return replace_loop(
-      refs, slots, record, [&](int f, size_t at) { keys.raise(f, key_at(at)); }, choose, loaded,
+      refs, slots, record, [&](int f, size_t at) { keys.raise(f, key_at(f, at)); }, choose, loaded,
       why);
 }
 

@@ -47,7 +47,9 @@ TEST(PagingPolicies, StepsShowTheFramesTheVictimAndWhy) {
   EXPECT_EQ(replace.frames, (std::vector<std::optional<int>>{2, 0, 1}));
   EXPECT_EQ(replace.why, "it is not used again (loaded earliest)");
   EXPECT_FALSE(run.steps[4].fault);
-  EXPECT_EQ(run.steps[5].victim, 1);
+  // None of 0, 1 and 2 is used again; 0 was loaded earliest.
+  EXPECT_EQ(run.steps[5].victim, 0);
+  EXPECT_EQ(run.steps[5].why, "it is not used again (loaded earliest)");
   EXPECT_EQ(study::paging_steps(PagingPolicy::clock, refs, 3, {}).steps[3].why,
             "the hand cleared 3 bits and found frame 0's clear");
   EXPECT_EQ(study::paging_steps(PagingPolicy::lfu, refs, 3, {}).steps[5].why,
@@ -156,9 +158,6 @@ TEST(PagingPolicies, ChooseTheReferencesVictimsWithManyFrames) {
            study::paging_steps(policy, refs, frames, {std::uint64_t(round)}).steps)
         if (step.victim) victims.push_back(*step.victim);
       ASSERT_EQ(study::count_faults(policy, refs, frames, {std::uint64_t(round)}), expected.faults);
-      // `opt` alone is checked by its faults: among pages not used again it
-      // goes by their last use (counted in loads), not by their loading.
-      if (policy == PagingPolicy::opt) continue;
       ASSERT_EQ(victims, expected.victims)
           << study::policy_name(policy) << " round " << round << " frames " << frames;
     }
