@@ -25,15 +25,11 @@ class LeastKeys {
       heap_.push_back({key, frame});
       up(heap_.size() - 1);
     } else {
-      heap_[0].key = key;
-      down();
+      down({key, frame});
     }
   }
   int least() {
-    while (heap_[0].key != key_[heap_[0].frame]) {
-      heap_[0].key = key_[heap_[0].frame];
-      down();
-    }
+    while (heap_[0].key != key_[heap_[0].frame]) down({key_[heap_[0].frame], heap_[0].frame});
     return heap_[0].frame;
   }
 
@@ -48,8 +44,10 @@ class LeastKeys {
       heap_[at] = heap_[(at - 1) / 2];
     heap_[at] = entry;
   }
-  void down() {
-    const Entry entry = heap_[0];
+  // Puts `entry` at the top in place of the entry there and sinks it. It comes
+  // in registers: stored into the top and read back whole, it would wait for
+  // the store.
+  void down(const Entry entry) {
     size_t at = 0;
     for (;;) {
       size_t child = 2 * at + 1;

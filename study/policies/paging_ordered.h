@@ -14,47 +14,57 @@
 
 namespace study {
 
+// The least recently used page is found by walking the references from the
+// oldest one not yet passed: the first that is still its page's last use is
+// the victim's. Every loaded page was last used after the walk's position,
+// and the walk never turns back, so all the faults together cost at most one
+// more pass over the references.
 template <typename Record>
 long long lru_engine(const References& refs, int frames, Record& record) {
   Slots slots(frames, refs.pages.size());
-  LeastKeys<std::uint32_t> last_use(frames);
-  auto why = [&](int f) {
-    return "it was used least recently (reference " + std::to_string(last_use.key(f) + 1) + ")";
+  std::vector<std::uint32_t> last_use(refs.pages.size(), 0);  // by page
+  const std::uint32_t* ids = refs.ids.data();
+  size_t walk = 0;
+  auto used = [&](int, size_t at) { last_use[ids[at]] = std::uint32_t(at); };
+  auto choose = [&](size_t) {
+    while (last_use[ids[walk]] != walk) ++walk;
+    return slots.frame_of(ids[walk++]);
   };
-  return replace_loop(
-      refs, slots, record, [&](int f, size_t at) { last_use.raise(f, std::uint32_t(at)); },
-      [&](size_t) { return last_use.least(); },
-      [&](int f, size_t at) { last_use.set(f, std::uint32_t(at)); }, why);
+  auto why = [&](int f) {
+    return "it was used least recently (reference " +
+           std::to_string(last_use[slots.page_in(f)] + 1) + ")";
+  };
+  return replace_loop(refs, slots, record, used, choose, used, why);
 }
 
 // The frames' keys in blocks of about sqrt(frames) (a power of two), each
 // block's largest kept: raising a key costs one comparison, finding the
-// largest two short scans.
+// largest two short scans. A key holds its frame in its low bits, so the
+// largest key names its frame and no search is needed.
 class FarthestKeys {
  public:
+  static constexpr int frame_bits = 20;  // frames are fewer than 2^20
   explicit FarthestKeys(int frames)
       : shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
         block_(1 << shift_),
         key_(frames, 0),
         largest_((frames + block_ - 1) >> shift_, 0) {}
 
-  std::uint64_t key(int frame) const { return key_[frame]; }
-  [[gnu::always_inline]] void raise(int frame, std::uint64_t key) {
+  std::uint64_t rank(int frame) const { return key_[frame] >> frame_bits; }
+  [[gnu::always_inline]] void raise(int frame, std::uint64_t rank) {
+    const std::uint64_t key = rank << frame_bits | unsigned(frame);
     key_[frame] = key;
     std::uint64_t& largest = largest_[frame >> shift_];
-    largest = std::max(largest, key);
+    if (key > largest) largest = key;
   }
-  void set(int frame, std::uint64_t key) {
-    key_[frame] = key;
+  void set(int frame, std::uint64_t rank) {
+    key_[frame] = rank << frame_bits | unsigned(frame);
     const int block = frame >> shift_;
     const size_t first = size_t(block) * block_;
     largest_[block] = largest_in(&key_[first], std::min(key_.size(), first + block_) - first);
   }
   int farthest() const {
-    const std::uint64_t top = largest_in(largest_.data(), largest_.size());
-    const auto block = std::find(largest_.begin(), largest_.end(), top) - largest_.begin();
-    const auto first = key_.begin() + block * block_;
-    return int(std::find(first, key_.end(), top) - key_.begin());
+    return int(largest_in(largest_.data(), largest_.size()) & ((1u << frame_bits) - 1));
   }
 
  private:
@@ -78,11 +88,11 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
   FarthestKeys keys(frames);
   // A page never used again is farther than any use; among those, the one
   // loaded earliest is farthest, so each frame keeps its page's load order.
-  constexpr std::uint64_t never = std::uint64_t(1) << 62;
+  constexpr std::uint64_t never = std::uint64_t(1) << 40;
   std::uint64_t loads = 0;
   std::vector<std::uint64_t> load_order(frames, 0);
   // A branch, not a select: the load order is read only at a page's last use.
-  auto key_at = [&](int f, size_t at) -> std::uint64_t {
+  auto rank_at = [&](int f, size_t at) -> std::uint64_t {
     if (next[at] == no_next_use) [[unlikely]]
       return never - load_order[f];
     return next[at];
@@ -90,14 +100,14 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
   auto choose = [&](size_t) { return keys.farthest(); };
   auto loaded = [&](int f, size_t at) {
     load_order[f] = loads++;
-    keys.set(f, key_at(f, at));
+    keys.set(f, rank_at(f, at));
   };
   auto why = [&](int f) {
-    if (keys.key(f) >= never / 2) return std::string("it is not used again (loaded earliest)");
-    return "it is used again farthest ahead (reference " + std::to_string(keys.key(f) + 1) + ")";
+    if (keys.rank(f) >= never / 2) return std::string("it is not used again (loaded earliest)");
+    return "it is used again farthest ahead (reference " + std::to_string(keys.rank(f) + 1) + ")";
   };
   return replace_loop(
-      refs, slots, record, [&](int f, size_t at) { keys.raise(f, key_at(f, at)); }, choose, loaded,
+      refs, slots, record, [&](int f, size_t at) { keys.raise(f, rank_at(f, at)); }, choose, loaded,
       why);
 }
 
