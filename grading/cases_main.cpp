@@ -138,7 +138,8 @@ void write_suite(const Options& options, const ProgramCases& cases) {
     fs::remove_all(partial, error);
     stop("cannot make " + out.string() + ": " + std::strerror(errno));
   }
-  std::printf("%d cases of %s in %s\n", options.count, options.program.c_str(), out.c_str());
+  std::printf("%d %s of %s in %s\n", options.count, options.count == 1 ? "case" : "cases",
+              options.program.c_str(), out.c_str());
 }
 
 // One suite per student of the roster, DIR/ID, each from the course's seed

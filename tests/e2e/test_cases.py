@@ -119,6 +119,16 @@ def test_an_existing_suite_is_never_overwritten(tmp_path):
     assert sorted(p.name for p in tmp_path.iterdir()) == ["s"]  # no partial suite left
 
 
+@pytest.mark.parametrize("count, summary", [
+    ("1", b"1 case of inorder in s\n"),
+    ("2", b"2 cases of inorder in s\n"),
+])
+def test_the_summary_line_counts_the_cases(tmp_path, count, summary):
+    done = tool("osdemo-cases", "inorder", "--seed", "1", "--count", count, "--out", "s",
+                cwd=tmp_path)
+    assert (done.returncode, done.stdout, done.stderr) == (0, summary, b"")
+
+
 def test_the_default_directory(tmp_path):
     done = tool("osdemo-cases", "agedpg", "--seed", "1", cwd=tmp_path)
     assert done.returncode == 0
