@@ -1,15 +1,17 @@
 // random.h: the cases' random numbers, the same on every machine.
 //
-// SplitMix64 with a range mapping of our own (rejection sampling), so a seed
-// gives the same cases whatever the compiler or its library. A seed is text:
-// its bytes are hashed with 64-bit FNV-1a. Callers draw one number per
-// statement: the order in which a call's arguments are evaluated differs
-// between compilers.
+// The study layer's splitmix64 (Seeded) with a range mapping of our own
+// (rejection sampling), so a seed gives the same cases whatever the compiler
+// or its library. A seed is text: its bytes are hashed with 64-bit FNV-1a.
+// Callers draw one number per statement: the order in which a call's
+// arguments are evaluated differs between compilers.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "seeded.h"
 
 inline std::uint64_t hash_text(std::string_view text, std::uint64_t hash = 0xcbf29ce484222325ULL) {
   for (unsigned char ch : text) {
@@ -21,14 +23,9 @@ inline std::uint64_t hash_text(std::string_view text, std::uint64_t hash = 0xcbf
 
 class Random {
  public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
+  explicit Random(std::uint64_t seed) : draws_(seed) {}
 
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t next() { return draws_.next(); }
 
   // A whole number from low to high, both included, every one equally likely:
   // draws that would favour the low end of the range are drawn again.
@@ -55,5 +52,5 @@ class Random {
   }
 
  private:
-  std::uint64_t state_;
+  study::Seeded draws_;
 };
