@@ -5,31 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "run.h"
+#include "xml_text.h"
 
 namespace {
 
-std::string xml_escaped(const std::string& text) {
-  std::string escaped;
-  for (char ch : text) {
-    switch (ch) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += ch;
-    }
-  }
-  return escaped;
-}
+using study::xml_escaped;
 
 std::string number(double value) {
   char text[32];

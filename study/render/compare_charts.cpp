@@ -7,6 +7,7 @@
 
 #include "svg_document.h"
 #include "text_width.h"
+#include "xml_text.h"
 
 namespace study {
 namespace {

@@ -7,10 +7,6 @@
 
 namespace study {
 
-// Characters that XML reserves, as entities; bytes that XML 1.0 forbids
-// (control characters other than tab and line ends) as "?".
-std::string xml_escaped(const std::string& text);
-
 class SvgDocument {
  public:
   SvgDocument(int width, int height, const std::string& title);

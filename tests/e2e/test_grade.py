@@ -245,6 +245,21 @@ sys.exit(done.returncode)
     assert [case["verdict"] for case in summary["cases"]] == [found[case["name"]] for case in suite["cases"]]
 
 
+@pytest.mark.parametrize("name, shown", [
+    (b"a\x01b", "unexpected file a?b"),
+    (b"\x1b[31mred", "unexpected file ?[31mred"),
+])
+def test_a_name_the_program_leaves_keeps_the_junit_report_well_formed(tmp_path, suites, name, shown):
+    # XML 1.0 cannot carry these bytes at all, not even as character references.
+    directory, suite = suites["inorder"]
+    student = mutant(tmp_path, "names", f"open({name!r}, 'w')")
+    junit = tmp_path / "junit.xml"
+    done = grade(directory, student, options=["--junit", junit], sandbox=False)
+    assert done.returncode == 1
+    failures = ElementTree.parse(junit).getroot().iter("failure")
+    assert [shown in failure.text.splitlines() for failure in failures] == [True] * len(suite["cases"])
+
+
 def test_tap_is_all_that_is_printed(tmp_path, suites):
     directory, suite = suites["inorder"]
     student = mutant(tmp_path, "crash", "os.kill(os.getpid(), 6)")

@@ -10,6 +10,7 @@
 #include "svg_document.h"
 #include "table.h"
 #include "text_width.h"
+#include "xml_text.h"
 
 using namespace study;
 
