@@ -89,7 +89,8 @@ function layoutOf() {
     focused: document.activeElement.id || document.activeElement.tagName,
     cursorShown: getComputedStyle(document.getElementById("cursor")).display !== "none",
     state: box("state"), cursor: box("cursor"), text: box("screen-text"), graphics: box("graphics"),
-    graphicsEnded: box("graphics-ended"), scale: document.getElementById("graphics").dataset.scale,
+    graphicsEnded: box("graphics-ended"), answers: box("answers"),
+    scale: document.getElementById("graphics").dataset.scale,
   };
 }
 

@@ -1,7 +1,8 @@
 """The screens' size and place: in graphics mode the graphics screen takes the
 text screen's place, at the largest whole scale at which all of it fits the
 window below the controls; on a phone and at 200 % zoom the screens scale to
-the width, nothing scrolls sideways and the instruction line stays in view."""
+the width, nothing scrolls sideways (the answer file's field opened too) and
+the instruction line stays in view."""
 import pytest
 
 from page import PAGE, drive, page_steps
@@ -46,10 +47,11 @@ def test_the_graphics_screen_takes_the_text_screens_place_at_the_largest_scale_t
 @pytest.mark.parametrize("window, phone", [({"width": 375, "height": 667}, True),
                                            (ZOOMED, False)], ids=["phone", "zoom"])
 def test_small_windows_scale_the_screens_to_the_width(window, phone):
+    press = "tap" if phone else "click"
     texts = drive(dict(page=str(PAGE), program="inorder", viewport=window, phone=phone,
-                       steps=page_steps([{"tap" if phone else "click": "#screen-text"}, PROBE,
-                                         *INORDER[:-1], PROBE, INORDER[-1]])))
-    tapped, last_wait = texts["probes"]
+                       steps=page_steps([{press: "#screen-text"}, PROBE, *INORDER[:-1], PROBE,
+                                         INORDER[-1], {press: "#paste summary"}, PROBE])))
+    tapped, last_wait, pasting = texts["probes"]
     # A tap on the screen focuses the field that takes the keys: the on-screen keyboard opens.
     assert tapped["focused"] == "keys"
     for probe in (tapped, last_wait):
@@ -59,6 +61,9 @@ def test_small_windows_scale_the_screens_to_the_width(window, phone):
         assert 0 <= state["top"] < state["bottom"] <= window["height"]
         # The cursor's row is in view, below the instruction line.
         assert cursor["shown"] and state["bottom"] <= cursor["top"] < cursor["bottom"] <= window["height"]
+    # The answer file's field, opened, fits the width too.
+    assert pasting["answers"]["shown"] and pasting["answers"]["right"] <= window["width"]
+    assert pasting["scrollWidth"] <= window["width"]
     assert texts["status"] == "0"
     [graphics] = graphics_sessions([window], phone=phone)
     waiting = graphics["probes"][0]
