@@ -130,5 +130,5 @@ std::string class_json_report(const std::string& suite_name,
     if (!student.missing.empty()) entry["reason"] = student.missing;
     all.push_back(entry);
   }
-  return nlohmann::json{{"suite", suite_name}, {"students", all}}.dump(2) + "\n";
+  return json_text({{"suite", suite_name}, {"students", all}});
 }

@@ -101,6 +101,10 @@ std::string junit_report(const std::string& suite_name, const std::vector<Graded
   return xml;
 }
 
+std::string json_text(const nlohmann::json& report) {
+  return report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 std::string json_report(const std::string& suite_name, const std::vector<Graded>& results) {
   const Totals sum = totals(results);
   nlohmann::json cases = nlohmann::json::array();
@@ -117,7 +121,7 @@ std::string json_report(const std::string& suite_name, const std::vector<Graded>
   nlohmann::json all = {{"suite", suite_name},        {"passed", sum.passed},
                         {"total", results.size()},    {"score", sum.score},
                         {"max_score", sum.max_score}, {"cases", cases}};
-  return all.dump(2) + "\n";
+  return json_text(all);
 }
 
 std::string gradescope_report(const std::vector<Graded>& results) {
@@ -133,7 +137,7 @@ std::string gradescope_report(const std::vector<Graded>& results) {
          {"output", passed ? std::string("PASS\n") : verdict_text(graded) + "\n" + graded.report}});
   }
   nlohmann::json all = {{"score", sum.score}, {"tests", tests}};
-  return all.dump(2) + "\n";
+  return json_text(all);
 }
 
 std::string tap_line(int number, const Graded& graded) {

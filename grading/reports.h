@@ -1,6 +1,7 @@
 // reports.h: the machine-readable forms of a grading run.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Totals {
   double score = 0, max_score = 0;
 };
 Totals totals(const std::vector<Graded>& results);
+
+// A JSON report's text. What a program leaves (a file name) may not be UTF-8,
+// which JSON text cannot carry: such bytes become U+FFFD.
+std::string json_text(const nlohmann::json& report);
 
 std::string junit_report(const std::string& suite_name, const std::vector<Graded>& results);
 std::string json_report(const std::string& suite_name, const std::vector<Graded>& results);

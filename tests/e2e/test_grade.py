@@ -245,19 +245,24 @@ sys.exit(done.returncode)
     assert [case["verdict"] for case in summary["cases"]] == [found[case["name"]] for case in suite["cases"]]
 
 
-@pytest.mark.parametrize("name, shown", [
-    (b"a\x01b", "unexpected file a?b"),
-    (b"\x1b[31mred", "unexpected file ?[31mred"),
+@pytest.mark.parametrize("name, in_junit, in_json", [
+    (b"a\x01b", "unexpected file a?b", "unexpected file a\x01b"),
+    (b"\x1b[31mred", "unexpected file ?[31mred", "unexpected file \x1b[31mred"),
+    (b"bad\xff", "unexpected file bad?", "unexpected file bad\ufffd"),
 ])
-def test_a_name_the_program_leaves_keeps_the_junit_report_well_formed(tmp_path, suites, name, shown):
-    # XML 1.0 cannot carry these bytes at all, not even as character references.
+def test_a_name_the_program_leaves_keeps_the_reports_well_formed(tmp_path, suites, name, in_junit,
+                                                                 in_json):
+    # XML 1.0 cannot carry control bytes at all, not even as character
+    # references; neither XML nor JSON text can carry bytes that are not UTF-8.
     directory, suite = suites["inorder"]
     student = mutant(tmp_path, "names", f"open({name!r}, 'w')")
-    junit = tmp_path / "junit.xml"
-    done = grade(directory, student, options=["--junit", junit], sandbox=False)
-    assert done.returncode == 1
+    junit, results = tmp_path / "junit.xml", tmp_path / "results.json"
+    done = grade(directory, student, options=["--junit", junit, "--json", results], sandbox=False)
+    assert done.returncode == 1, done.stderr
     failures = ElementTree.parse(junit).getroot().iter("failure")
-    assert [shown in failure.text.splitlines() for failure in failures] == [True] * len(suite["cases"])
+    assert [in_junit in failure.text.splitlines() for failure in failures] == [True] * len(suite["cases"])
+    reports = [case["report"] for case in json.loads(results.read_text(encoding="utf-8"))["cases"]]
+    assert [in_json in report.splitlines() for report in reports] == [True] * len(suite["cases"])
 
 
 def test_tap_is_all_that_is_printed(tmp_path, suites):
