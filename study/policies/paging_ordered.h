@@ -82,8 +82,7 @@ class FarthestKeys {
 };
 
 template <typename Record>
-long long opt_engine(const References& refs, int frames, const std::vector<std::uint32_t>& next,
-                     Record& record) {
+long long opt_engine(const References& refs, int frames, const NextUses& next, Record& record) {
   Slots slots(frames, refs.pages.size());
   FarthestKeys keys(frames);
   // A page never used again is farther than any use; among those, the one
@@ -91,11 +90,15 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
   constexpr std::uint64_t never = std::uint64_t(1) << 40;
   std::uint64_t loads = 0;
   std::vector<std::uint64_t> load_order(frames, 0);
-  // A branch, not a select: the load order is read only at a page's last use.
+  // Each reference's next use is read once, in order (on its hit or its
+  // load), so the far ones are met in turn.
+  size_t far_read = 0;
   auto rank_at = [&](int f, size_t at) -> std::uint64_t {
-    if (next[at] == no_next_use) [[unlikely]]
-      return never - load_order[f];
-    return next[at];
+    const std::uint16_t ahead = next.ahead[at];
+    if (ahead != NextUses::far) [[likely]]
+      return at + ahead;
+    const std::uint32_t use = next.far_uses[far_read++];
+    return use == no_next_use ? never - load_order[f] : use;
   };
   auto choose = [&](size_t) { return keys.farthest(); };
   auto loaded = [&](int f, size_t at) {
