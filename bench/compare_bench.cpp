@@ -82,26 +82,36 @@ int time_paging(const char* path) {
   std::printf(
       "trace: %zu references to %zu pages, %lld bytes parsed at %.0f MB/s (target >= 300) %s\n",
       refs.ids.size(), refs.pages.size(), bytes, rate, verdict(rate >= 300));
-  std::vector<std::uint32_t> next;
+  study::NextUses next;
   const double pass = median_seconds(3, [&] { next = study::next_uses(refs); });
   std::printf("opt's next uses, one backward pass: %.1f ms (once for every frame count)\n",
               pass * 1e3);
   for (int frames : {64, 4096}) {
     std::vector<std::int32_t> frame_of(refs.pages.size()), held(static_cast<size_t>(frames));
     long long c_faults = 0;
-    const double c = median_seconds(5, [&] {
+    auto c_loop = [&] {
       std::fill(frame_of.begin(), frame_of.end(), -1);
       std::fill(held.begin(), held.end(), -1);
       c_faults = fifo_loop(refs.ids.data(), refs.ids.size(), frame_of.data(), held.data(), frames);
-    });
-    std::printf("%d frames: C FIFO loop %.1f ms (%lld faults)\n", frames, c * 1e3, c_faults);
+    };
+    std::printf("%d frames: C FIFO loop %.1f ms\n", frames, median_seconds(5, c_loop) * 1e3);
     for (study::PagingPolicy policy : study::all_paging_policies) {
       long long faults = 0;
-      const double t =
-          median_seconds(5, [&] { faults = study::count_faults(policy, refs, frames, {}, &next); });
-      std::printf("  %-6s %8.1f ms  %5.2fx the C loop (target <= 3) %-6s  %lld faults\n",
-                  std::string(study::policy_name(policy)).c_str(), t * 1e3, t / c,
-                  verdict(t / c <= 3), faults);
+      // The C loop and the engine take turns, so a change in the machine's
+      // load between them falls on both; the ratio is the median of the turns'.
+      std::vector<double> times, ratios;
+      for (int turn = 0; turn < 9; ++turn) {
+        const double c = median_seconds(1, c_loop);
+        times.push_back(median_seconds(
+            1, [&] { faults = study::count_faults(policy, refs, frames, {}, &next); }));
+        ratios.push_back(times.back() / c);
+      }
+      std::sort(times.begin(), times.end());
+      std::sort(ratios.begin(), ratios.end());
+      const double ratio = ratios[ratios.size() / 2];
+      std::printf("  %-6s %8.1f ms  %5.2fx the C loop (%.2f-%.2f; target <= 3) %-6s  %lld faults\n",
+                  std::string(study::policy_name(policy)).c_str(), times[times.size() / 2] * 1e3,
+                  ratio, ratios.front(), ratios.back(), verdict(ratio <= 3), faults);
     }
   }
   return 0;

@@ -116,8 +116,7 @@ PagingComparison compare_paging(const References& references,
       references.ids.size(), references.pages.size(), frames, policies, options, {}, {}, {}};
   const bool any_opt =
       std::find(policies.begin(), policies.end(), PagingPolicy::opt) != policies.end();
-  const std::vector<std::uint32_t> next =
-      any_opt ? next_uses(references) : std::vector<std::uint32_t>();
+  const NextUses next = any_opt ? next_uses(references) : NextUses();
   for (PagingPolicy policy : policies) {
     std::vector<long long> faults;
     for (int f : frames) faults.push_back(count_faults(policy, references, f, options, &next));

@@ -43,8 +43,7 @@ class StepRecorder {
 
 template <typename Record>
 long long run_engine(PagingPolicy policy, const References& refs, int frames,
-                     const PagingOptions& options, const std::vector<std::uint32_t>* next,
-                     Record& record) {
+                     const PagingOptions& options, const NextUses* next, Record& record) {
   switch (policy) {
     case PagingPolicy::fifo:
       return fifo_engine(refs, frames, record);
@@ -74,18 +73,26 @@ std::optional<PagingPolicy> paging_policy_named(std::string_view name) {
   return policy_in(names, name);
 }
 
-std::vector<std::uint32_t> next_uses(const References& references) {
-  std::vector<std::uint32_t> next(references.ids.size());
+NextUses next_uses(const References& references) {
+  NextUses next;
+  next.ahead.resize(references.ids.size());
   std::vector<std::uint32_t> seen(references.pages.size(), no_next_use);
   for (size_t at = references.ids.size(); at-- > 0;) {
-    next[at] = seen[references.ids[at]];
+    const std::uint32_t use = seen[references.ids[at]];
+    if (use != no_next_use && use - at < NextUses::far) {
+      next.ahead[at] = std::uint16_t(use - at);
+    } else {
+      next.ahead[at] = NextUses::far;
+      next.far_uses.push_back(use);
+    }
     seen[references.ids[at]] = std::uint32_t(at);
   }
+  std::reverse(next.far_uses.begin(), next.far_uses.end());
   return next;
 }
 
 long long count_faults(PagingPolicy policy, const References& references, int frames,
-                       const PagingOptions& options, const std::vector<std::uint32_t>* next) {
+                       const PagingOptions& options, const NextUses* next) {
   NoSteps record;
   return run_engine(policy, references, frames, options, next, record);
 }

@@ -36,16 +36,22 @@ struct PagingOptions {
   std::uint64_t seed = 1;  // for `random`
 };
 
-// For each reference, the position of the next reference to the same page
-// (no_next_use when there is none), found in one backward pass.
+// For each reference, where its page is used next, found in one backward
+// pass. Most next uses are near, and take two bytes a reference: how far
+// ahead they are. The others (and those never used again) are listed in
+// order of position, so a run reading them in turn needs no search.
 inline constexpr std::uint32_t no_next_use = UINT32_MAX;
-std::vector<std::uint32_t> next_uses(const References& references);
+struct NextUses {
+  static constexpr std::uint16_t far = UINT16_MAX;
+  std::vector<std::uint16_t> ahead;     // next use - position, or far
+  std::vector<std::uint32_t> far_uses;  // the far ones' next uses, or no_next_use
+};
+NextUses next_uses(const References& references);
 
 // The faults of one policy with `frames` frames. `opt` reads `next` when
 // given (to share it between frame counts) and computes it otherwise.
 long long count_faults(PagingPolicy policy, const References& references, int frames,
-                       const PagingOptions& options,
-                       const std::vector<std::uint32_t>* next = nullptr);
+                       const PagingOptions& options, const NextUses* next = nullptr);
 
 // The same run, recording the frames after each reference and why each victim
 // was chosen; page numbers must fit an int.

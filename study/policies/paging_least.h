@@ -1,5 +1,5 @@
 // paging_least.h: the frame with the smallest key, for keys that only rise
-// while a page stays loaded (`lru`'s last use, `lfu`'s uses and load order).
+// while a page stays loaded (`lfu`'s uses and load order).
 #pragma once
 
 #include <cstdint>

@@ -40,31 +40,33 @@ long long lru_engine(const References& refs, int frames, Record& record) {
 // The frames' keys in blocks of about sqrt(frames) (a power of two), each
 // block's largest kept: raising a key costs one comparison, finding the
 // largest two short scans. A key holds its frame in its low bits, so the
-// largest key names its frame and no search is needed.
+// largest key names its frame and no search is needed; the rank above them
+// is below 2^41.
 class FarthestKeys {
  public:
-  static constexpr int frame_bits = 20;  // frames are fewer than 2^20
   explicit FarthestKeys(int frames)
-      : shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
+      : frame_bits_(std::bit_width(unsigned(frames))),
+        shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
         block_(1 << shift_),
         key_(frames, 0),
         largest_((frames + block_ - 1) >> shift_, 0) {}
 
-  std::uint64_t rank(int frame) const { return key_[frame] >> frame_bits; }
+  std::uint64_t rank(int frame) const { return key_[frame] >> frame_bits_; }
   [[gnu::always_inline]] void raise(int frame, std::uint64_t rank) {
-    const std::uint64_t key = rank << frame_bits | unsigned(frame);
+    const std::uint64_t key = rank << frame_bits_ | unsigned(frame);
     key_[frame] = key;
     std::uint64_t& largest = largest_[frame >> shift_];
     if (key > largest) largest = key;
   }
   void set(int frame, std::uint64_t rank) {
-    key_[frame] = rank << frame_bits | unsigned(frame);
+    key_[frame] = rank << frame_bits_ | unsigned(frame);
     const int block = frame >> shift_;
     const size_t first = size_t(block) * block_;
     largest_[block] = largest_in(&key_[first], std::min(key_.size(), first + block_) - first);
   }
   int farthest() const {
-    return int(largest_in(largest_.data(), largest_.size()) & ((1u << frame_bits) - 1));
+    const std::uint64_t frame_mask = (std::uint64_t(1) << frame_bits_) - 1;
+    return int(largest_in(largest_.data(), largest_.size()) & frame_mask);
   }
 
  private:
@@ -75,6 +77,7 @@ class FarthestKeys {
     return largest;
   }
 
+  int frame_bits_;
   int shift_;
   int block_;
   std::vector<std::uint64_t> key_;
@@ -82,8 +85,7 @@ class FarthestKeys {
 };
 
 template <typename Record>
-long long opt_engine(const References& refs, int frames, const std::vector<std::uint32_t>& next,
-                     Record& record) {
+long long opt_engine(const References& refs, int frames, const NextUses& next, Record& record) {
   Slots slots(frames, refs.pages.size());
   FarthestKeys keys(frames);
   // A page never used again is farther than any use; among those, the one
@@ -91,11 +93,15 @@ long long opt_engine(const References& refs, int frames, const std::vector<std::
   constexpr std::uint64_t never = std::uint64_t(1) << 40;
   std::uint64_t loads = 0;
   std::vector<std::uint64_t> load_order(frames, 0);
-  // A branch, not a select: the load order is read only at a page's last use.
+  // Each reference's next use is read once, in order (on its hit or its
+  // load), so the far ones are met in turn.
+  size_t far_read = 0;
   auto rank_at = [&](int f, size_t at) -> std::uint64_t {
-    if (next[at] == no_next_use) [[unlikely]]
-      return never - load_order[f];
-    return next[at];
+    const std::uint16_t ahead = next.ahead[at];
+    if (ahead != NextUses::far) [[likely]]
+      return at + ahead;
+    const std::uint32_t use = next.far_uses[far_read++];
+    return use == no_next_use ? never - load_order[f] : use;
   };
   auto choose = [&](size_t) { return keys.farthest(); };
   auto loaded = [&](int f, size_t at) {

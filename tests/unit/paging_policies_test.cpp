@@ -164,4 +164,52 @@ TEST(PagingPolicies, ChooseTheReferencesVictimsWithManyFrames) {
   }
 }
 
+// Next uses 65534, 65535 and 65536 references ahead, a near one and none:
+// read back in order, each is where the page comes next.
+TEST(PagingPolicies, NextUsesNearAndFarReadBackInOrder) {
+  std::vector<std::uint64_t> pages;
+  for (size_t gap : {65534, 65535, 65536, 2}) {
+    pages.push_back(7);
+    pages.insert(pages.end(), gap - 1, 8);
+  }
+  pages.push_back(7);
+  const study::References refs = references_of(pages);
+  const study::NextUses next = study::next_uses(refs);
+  std::vector<std::uint32_t> expected(pages.size(), study::no_next_use);
+  for (size_t at = 0; at < pages.size(); ++at)
+    for (size_t later = at + 1; later < pages.size(); ++later)
+      if (pages[later] == pages[at]) {
+        expected[at] = std::uint32_t(later);
+        break;
+      }
+  std::vector<std::uint32_t> read;
+  size_t far = 0;
+  for (size_t at = 0; at < next.ahead.size(); ++at)
+    read.push_back(next.ahead[at] != study::NextUses::far ? std::uint32_t(at + next.ahead[at])
+                                                          : next.far_uses.at(far++));
+  EXPECT_EQ(far, next.far_uses.size());
+  EXPECT_EQ(read, expected);
+}
+
+// Runs of one page up to 100000 long, so next uses lie near and far: opt
+// still chooses the reference's victims.
+TEST(PagingPolicies, OptChoosesTheReferencesVictimsAcrossLongRuns) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 4; ++round) {
+    std::vector<int> pages;
+    while (pages.size() < 300000) pages.insert(pages.end(), 1 + random() % 100000, random() % 5);
+    const study::References refs = references_of({pages.begin(), pages.end()});
+    for (int frames : {2, 3}) {
+      const ReferenceRun expected = reference_run(PagingPolicy::opt, pages, frames, 0);
+      std::vector<int> victims;
+      for (const study::PagingStep& step :
+           study::paging_steps(PagingPolicy::opt, refs, frames, {}).steps)
+        if (step.victim) victims.push_back(*step.victim);
+      EXPECT_EQ(victims, expected.victims) << "round " << round << " frames " << frames;
+      const study::NextUses next = study::next_uses(refs);
+      EXPECT_EQ(study::count_faults(PagingPolicy::opt, refs, frames, {}, &next), expected.faults);
+    }
+  }
+}
+
 }  // namespace
