@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "paging_engines.h"
@@ -40,32 +41,33 @@ long long lru_engine(const References& refs, int frames, Record& record) {
 // The frames' keys in blocks of about sqrt(frames) (a power of two), each
 // block's largest kept: raising a key costs one comparison, finding the
 // largest two short scans. A key holds its frame in its low bits, so the
-// largest key names its frame and no search is needed; the rank above them
-// is below 2^41.
+// largest key names its frame and no search is needed. The low 21 bits hold
+// any frame of `most_frames`, the bits above any rank below 2^43.
 class FarthestKeys {
  public:
+  static constexpr int frame_bits = 21;
+  static constexpr int most_frames = 1 << frame_bits;
   explicit FarthestKeys(int frames)
-      : frame_bits_(std::bit_width(unsigned(frames))),
-        shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
+      : shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
         block_(1 << shift_),
         key_(frames, 0),
         largest_((frames + block_ - 1) >> shift_, 0) {}
 
-  std::uint64_t rank(int frame) const { return key_[frame] >> frame_bits_; }
+  std::uint64_t rank(int frame) const { return key_[frame] >> frame_bits; }
   [[gnu::always_inline]] void raise(int frame, std::uint64_t rank) {
-    const std::uint64_t key = rank << frame_bits_ | unsigned(frame);
+    const std::uint64_t key = rank << frame_bits | unsigned(frame);
     key_[frame] = key;
     std::uint64_t& largest = largest_[frame >> shift_];
     if (key > largest) largest = key;
   }
   void set(int frame, std::uint64_t rank) {
-    key_[frame] = rank << frame_bits_ | unsigned(frame);
+    key_[frame] = rank << frame_bits | unsigned(frame);
     const int block = frame >> shift_;
     const size_t first = size_t(block) * block_;
     largest_[block] = largest_in(&key_[first], std::min(key_.size(), first + block_) - first);
   }
   int farthest() const {
-    const std::uint64_t frame_mask = (std::uint64_t(1) << frame_bits_) - 1;
+    const std::uint64_t frame_mask = (std::uint64_t(1) << frame_bits) - 1;
     return int(largest_in(largest_.data(), largest_.size()) & frame_mask);
   }
 
@@ -77,7 +79,6 @@ class FarthestKeys {
     return largest;
   }
 
-  int frame_bits_;
   int shift_;
   int block_;
   std::vector<std::uint64_t> key_;
@@ -86,6 +87,9 @@ class FarthestKeys {
 
 template <typename Record>
 long long opt_engine(const References& refs, int frames, const NextUses& next, Record& record) {
+  if (frames > FarthestKeys::most_frames)
+    throw std::length_error("opt takes at most " + std::to_string(FarthestKeys::most_frames) +
+                            " frames");
   Slots slots(frames, refs.pages.size());
   FarthestKeys keys(frames);
   // A page never used again is farther than any use; among those, the one

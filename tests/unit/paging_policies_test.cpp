@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "paging.h"
@@ -210,6 +211,13 @@ TEST(PagingPolicies, OptChoosesTheReferencesVictimsAcrossLongRuns) {
       EXPECT_EQ(study::count_faults(PagingPolicy::opt, refs, frames, {}, &next), expected.faults);
     }
   }
+}
+
+// A frame number must fit below opt's keys' rank.
+TEST(PagingPolicies, OptRefusesMoreFramesThanItsKeysHold) {
+  const study::References refs = references_of({1, 2, 3});
+  EXPECT_EQ(study::count_faults(PagingPolicy::opt, refs, 1 << 21, {}), 3);
+  EXPECT_THROW(study::count_faults(PagingPolicy::opt, refs, (1 << 21) + 1, {}), std::length_error);
 }
 
 }  // namespace
