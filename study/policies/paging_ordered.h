@@ -38,47 +38,48 @@ long long lru_engine(const References& refs, int frames, Record& record) {
   return replace_loop(refs, slots, record, used, choose, used, why);
 }
 
-// The frames' keys in blocks of about sqrt(frames) (a power of two), each
-// block's largest kept: raising a key costs one comparison, finding the
-// largest two short scans. A key holds its frame in its low bits, so the
-// largest key names its frame and no search is needed. The low 21 bits hold
-// any frame of `most_frames`, the bits above any rank below 2^43.
+// The loaded pages' keys, and the frames in blocks of about sqrt(frames) (a
+// power of two), each block's largest key kept: raising a key costs one
+// comparison, finding the largest two short scans. A key holds its frame in
+// its low bits, so the largest names its frame and no search is needed; the
+// low 21 bits hold any frame of `most_frames`, the bits above any rank below
+// 2^43. The keys are kept by page, not by frame: the store of a hit then
+// waits for no lookup of the page's frame, which made it the engine's cost.
 class FarthestKeys {
  public:
   static constexpr int frame_bits = 21;
   static constexpr int most_frames = 1 << frame_bits;
-  explicit FarthestKeys(int frames)
-      : shift_(std::bit_width(unsigned(std::sqrt(double(frames)))) - 1),
+  FarthestKeys(const Slots& slots, size_t pages)
+      : slots_(slots),
+        shift_(std::bit_width(unsigned(std::sqrt(double(slots.size())))) - 1),
         block_(1 << shift_),
-        key_(frames, 0),
-        largest_((frames + block_ - 1) >> shift_, 0) {}
+        key_(pages, 0),
+        largest_((slots.size() + block_ - 1) >> shift_, 0) {}
 
-  std::uint64_t rank(int frame) const { return key_[frame] >> frame_bits; }
-  [[gnu::always_inline]] void raise(int frame, std::uint64_t rank) {
+  std::uint64_t rank(int frame) const { return key_[slots_.page_in(frame)] >> frame_bits; }
+  [[gnu::always_inline]] void raise(int frame, std::uint32_t page, std::uint64_t rank) {
     const std::uint64_t key = rank << frame_bits | unsigned(frame);
-    key_[frame] = key;
+    key_[page] = key;
     std::uint64_t& largest = largest_[frame >> shift_];
     if (key > largest) largest = key;
   }
-  void set(int frame, std::uint64_t rank) {
-    key_[frame] = rank << frame_bits | unsigned(frame);
+  // After `page` is loaded into `frame`; the frames fill in order.
+  void set(int frame, std::uint32_t page, std::uint64_t rank) {
+    key_[page] = rank << frame_bits | unsigned(frame);
     const int block = frame >> shift_;
-    const size_t first = size_t(block) * block_;
-    largest_[block] = largest_in(&key_[first], std::min(key_.size(), first + block_) - first);
+    const int first = block * block_, end = std::min(slots_.filled(), first + block_);
+    std::uint64_t largest = 0;
+    for (int f = first; f < end; ++f) largest = std::max(largest, key_[slots_.page_in(f)]);
+    largest_[block] = largest;
   }
   int farthest() const {
-    const std::uint64_t frame_mask = (std::uint64_t(1) << frame_bits) - 1;
-    return int(largest_in(largest_.data(), largest_.size()) & frame_mask);
+    std::uint64_t largest = 0;  // with no branch to mispredict on the way
+    for (std::uint64_t key : largest_) largest = std::max(largest, key);
+    return int(largest & ((std::uint64_t(1) << frame_bits) - 1));
   }
 
  private:
-  // The largest of `count` keys, with no branch to mispredict on the way.
-  static std::uint64_t largest_in(const std::uint64_t* keys, size_t count) {
-    std::uint64_t largest = 0;
-    for (size_t i = 0; i < count; ++i) largest = std::max(largest, keys[i]);
-    return largest;
-  }
-
+  const Slots& slots_;
   int shift_;
   int block_;
   std::vector<std::uint64_t> key_;
@@ -91,7 +92,7 @@ long long opt_engine(const References& refs, int frames, const NextUses& next, R
     throw std::length_error("opt takes at most " + std::to_string(FarthestKeys::most_frames) +
                             " frames");
   Slots slots(frames, refs.pages.size());
-  FarthestKeys keys(frames);
+  FarthestKeys keys(slots, refs.pages.size());
   // A page never used again is farther than any use; among those, the one
   // loaded earliest is farthest, so each frame keeps its page's load order.
   constexpr std::uint64_t never = std::uint64_t(1) << 40;
@@ -110,15 +111,15 @@ long long opt_engine(const References& refs, int frames, const NextUses& next, R
   auto choose = [&](size_t) { return keys.farthest(); };
   auto loaded = [&](int f, size_t at) {
     load_order[f] = loads++;
-    keys.set(f, rank_at(f, at));
+    keys.set(f, refs.ids[at], rank_at(f, at));
   };
   auto why = [&](int f) {
     if (keys.rank(f) >= never / 2) return std::string("it is not used again (loaded earliest)");
     return "it is used again farthest ahead (reference " + std::to_string(keys.rank(f) + 1) + ")";
   };
   return replace_loop(
-      refs, slots, record, [&](int f, size_t at) { keys.raise(f, rank_at(f, at)); }, choose, loaded,
-      why);
+      refs, slots, record, [&](int f, size_t at) { keys.raise(f, refs.ids[at], rank_at(f, at)); },
+      choose, loaded, why);
 }
 
 // The frames by (uses since loading, load order), fewest first, both in one

@@ -12,6 +12,7 @@ class Slots {
   Slots(int frames, size_t pages) : page_(frames, -1), frame_of_(pages, -1) {}
 
   int size() const { return int(page_.size()); }
+  int filled() const { return filled_; }
   bool full() const { return filled_ == size(); }
   int frame_of(std::uint32_t page) const { return frame_of_[page]; }
   std::int32_t page_in(int frame) const { return page_[frame]; }
