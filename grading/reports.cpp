@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run.h"
+#include "terminal_text.h"
 #include "xml_text.h"
 
 namespace {
@@ -144,13 +145,7 @@ std::string tap_line(int number, const Graded& graded) {
   const bool passed = graded.verdict == Verdict::pass;
   std::string text = std::string(passed ? "ok " : "not ok ") + std::to_string(number) + " - " +
                      graded.name + (passed ? "" : " # " + verdict_text(graded)) + "\n";
-  std::size_t start = 0;
-  while (start < graded.report.size()) {
-    const std::size_t end = graded.report.find('\n', start);
-    text += "# " + graded.report.substr(start, end - start) + "\n";
-    start = end == std::string::npos ? graded.report.size() : end + 1;
-  }
-  return text;
+  return text + indented(terminal_text(graded.report), "# ");
 }
 
 std::string case_lines(const Graded& graded, bool colour) {
@@ -159,5 +154,5 @@ std::string case_lines(const Graded& graded, bool colour) {
   std::string text = graded.name + " " +
                      (colour ? (passed ? "\033[32m" : "\033[31m") + verdict + "\033[0m" : verdict) +
                      "\n";
-  return text + coloured(indented(graded.report, "    "), colour);
+  return text + coloured(indented(terminal_text(graded.report), "    "), colour);
 }

@@ -245,13 +245,22 @@ sys.exit(done.returncode)
     assert [case["verdict"] for case in summary["cases"]] == [found[case["name"]] for case in suite["cases"]]
 
 
-@pytest.mark.parametrize("name, in_junit, in_json", [
-    (b"a\x01b", "unexpected file a?b", "unexpected file a\x01b"),
-    (b"\x1b[31mred", "unexpected file ?[31mred", "unexpected file \x1b[31mred"),
-    (b"bad\xff", "unexpected file bad?", "unexpected file bad\ufffd"),
+# Bytes a terminal acts on rather than shows: the C0 controls but the line
+# feed, and DEL.
+RAW_CONTROLS = (set(range(0x20)) - {0x0A}) | {0x7F}
+
+
+@pytest.mark.parametrize("name, in_junit, in_json, shown", [
+    (b"a\x01b", "unexpected file a?b", "unexpected file a\x01b", "unexpected file a\\x01b"),
+    (b"\x1b[31mred", "unexpected file ?[31mred", "unexpected file \x1b[31mred",
+     "unexpected file \\x1B[31mred"),
+    (b"bad\xff", "unexpected file bad?", "unexpected file bad\ufffd", "unexpected file bad\\xFF"),
+    ("\x9b31mred".encode(), "unexpected file \x9b31mred", "unexpected file \x9b31mred",
+     "unexpected file \\xC2\\x9B31mred"),
+    ("café".encode(), "unexpected file café", "unexpected file café", "unexpected file café"),
 ])
 def test_a_name_the_program_leaves_keeps_the_reports_well_formed(tmp_path, suites, name, in_junit,
-                                                                 in_json):
+                                                                 in_json, shown):
     # XML 1.0 cannot carry control bytes at all, not even as character
     # references; neither XML nor JSON text can carry bytes that are not UTF-8.
     directory, suite = suites["inorder"]
@@ -263,6 +272,11 @@ def test_a_name_the_program_leaves_keeps_the_reports_well_formed(tmp_path, suite
     assert [in_junit in failure.text.splitlines() for failure in failures] == [True] * len(suite["cases"])
     reports = [case["report"] for case in json.loads(results.read_text(encoding="utf-8"))["cases"]]
     assert [in_json in report.splitlines() for report in reports] == [True] * len(suite["cases"])
+    # The instructor's terminal is sent the name escaped, never a control byte of the program's.
+    tap = grade(directory, student, options=["--tap"], sandbox=False)
+    for output, margin in ((done.stdout, "    "), (tap.stdout, "# ")):
+        assert set(output) & RAW_CONTROLS == set()
+        assert output.decode().split("\n").count(margin + shown) == len(suite["cases"])
 
 
 def test_tap_is_all_that_is_printed(tmp_path, suites):
