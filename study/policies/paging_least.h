@@ -14,16 +14,15 @@ namespace study {
 template <typename Key>
 class LeastKeys {
  public:
-  explicit LeastKeys(int frames) : key_(frames, 0) { heap_.reserve(frames); }
+  explicit LeastKeys(int frames) : key_(frames, 0), heap_(frames) {}
 
   Key key(int frame) const { return key_[frame]; }
   [[gnu::always_inline]] void raise(int frame, Key key) { key_[frame] = key; }
   // A page loaded into an empty frame, or into the frame least() returned.
   void set(int frame, Key key) {
     key_[frame] = key;
-    if (heap_.size() < key_.size()) {
-      heap_.push_back({key, frame});
-      up(heap_.size() - 1);
+    if (filled_ < heap_.size()) {
+      up(filled_++, {key, frame});
     } else {
       down({key, frame});
     }
@@ -38,30 +37,32 @@ class LeastKeys {
     Key key;
     int frame;
   };
-  void up(size_t at) {
-    const Entry entry = heap_[at];
+  // Puts `entry` in the heap's place `at` and raises it. Each entry comes in
+  // registers: stored into the heap and read back whole, it would wait for
+  // the store.
+  void up(size_t at, const Entry entry) {
     for (; at > 0 && entry.key < heap_[(at - 1) / 2].key; at = (at - 1) / 2)
       heap_[at] = heap_[(at - 1) / 2];
     heap_[at] = entry;
   }
-  // Puts `entry` at the top in place of the entry there and sinks it. It comes
-  // in registers: stored into the top and read back whole, it would wait for
-  // the store.
+  // Puts `entry` at the top in place of the entry there and sinks it, with
+  // the heap's start and size held in registers all the way down.
   void down(const Entry entry) {
+    Entry* const heap = heap_.data();
+    const size_t size = filled_;
     size_t at = 0;
-    for (;;) {
-      size_t child = 2 * at + 1;
-      if (child >= heap_.size()) break;
-      if (child + 1 < heap_.size()) child += heap_[child + 1].key < heap_[child].key;
-      if (heap_[child].key >= entry.key) break;
-      heap_[at] = heap_[child];
+    for (size_t child = 1; child < size; child = 2 * at + 1) {
+      if (child + 1 < size) child += heap[child + 1].key < heap[child].key;
+      if (heap[child].key >= entry.key) break;
+      heap[at] = heap[child];
       at = child;
     }
-    heap_[at] = entry;
+    heap[at] = entry;
   }
 
   std::vector<Key> key_;
   std::vector<Entry> heap_;
+  size_t filled_ = 0;  // the frames loaded so far
 };
 
 }  // namespace study
