@@ -7,10 +7,15 @@
 
 namespace study {
 
-// A heap of the frames by the key each had when last placed in it: a rise
+// The frame with the smallest key: the frame loaded last, kept apart, and
+// a heap of the others by the key each had when last placed in it. A rise
 // is one store, and the heap learns of it only when that frame comes to the
 // top on a fault and sinks again with its key of now. As keys only rise, a
-// top whose key is up to date is the smallest; keys must be distinct.
+// top's recorded key is at most the smallest of the heap, and a top whose key
+// is up to date is the smallest; keys must be distinct. A page just loaded
+// has been used once, so it is most often the next victim: while its key is
+// below the top's, a fault touches no heap at all, and it joins the heap
+// only when a newer page is loaded.
 template <typename Key>
 class LeastKeys {
  public:
@@ -21,14 +26,22 @@ class LeastKeys {
   // A page loaded into an empty frame, or into the frame least() returned.
   void set(int frame, Key key) {
     key_[frame] = key;
-    if (filled_ < heap_.size()) {
-      up(filled_++, {key, frame});
-    } else {
-      down({key, frame});
+    if (frame == newest_) return;
+    if (newest_ >= 0) {
+      const Entry apart{key_[newest_], newest_};
+      if (from_heap_)
+        down(apart);  // in the place of the top, the frame just emptied
+      else
+        up(filled_++, apart);
     }
+    newest_ = frame;
   }
   int least() {
+    from_heap_ = false;
+    if (filled_ == 0 || key_[newest_] < heap_[0].key) return newest_;
     while (heap_[0].key != key_[heap_[0].frame]) down({key_[heap_[0].frame], heap_[0].frame});
+    if (key_[newest_] < heap_[0].key) return newest_;
+    from_heap_ = true;
     return heap_[0].frame;
   }
 
@@ -62,7 +75,9 @@ class LeastKeys {
 
   std::vector<Key> key_;
   std::vector<Entry> heap_;
-  size_t filled_ = 0;  // the frames loaded so far
+  size_t filled_ = 0;       // the frames in the heap
+  int newest_ = -1;         // the frame loaded last, kept apart
+  bool from_heap_ = false;  // whether least() returned the top
 };
 
 }  // namespace study
