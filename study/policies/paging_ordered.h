@@ -44,7 +44,7 @@ long long lru_engine(const References& refs, int frames, Record& record) {
 // its low bits, so the largest names its frame and no search is needed; the
 // low 21 bits hold any frame of `most_frames`, the bits above any rank below
 // 2^43. The keys are kept by page, not by frame: the store of a hit then
-// waits for no lookup of the page's frame, which made it the engine's cost.
+// waits for no lookup of the page's frame.
 class FarthestKeys {
  public:
   static constexpr int frame_bits = 21;
@@ -60,6 +60,7 @@ class FarthestKeys {
   [[gnu::always_inline]] void raise(int frame, std::uint32_t page, std::uint64_t rank) {
     const std::uint64_t key = rank << frame_bits | unsigned(frame);
     key_[page] = key;
+    if (key <= floor_) return;  // no block's largest can be below it
     std::uint64_t& largest = largest_[frame >> shift_];
     if (key > largest) largest = key;
   }
@@ -71,10 +72,15 @@ class FarthestKeys {
     std::uint64_t largest = 0;
     for (int f = first; f < end; ++f) largest = std::max(largest, key_[slots_.page_in(f)]);
     largest_[block] = largest;
+    floor_ = std::min(floor_, largest);
   }
-  int farthest() const {
-    std::uint64_t largest = 0;  // with no branch to mispredict on the way
-    for (std::uint64_t key : largest_) largest = std::max(largest, key);
+  int farthest() {
+    std::uint64_t largest = 0, least = ~std::uint64_t(0);  // with no branch to mispredict
+    for (std::uint64_t key : largest_) {
+      largest = std::max(largest, key);
+      least = std::min(least, key);
+    }
+    floor_ = least;
     return int(largest & ((std::uint64_t(1) << frame_bits) - 1));
   }
 
@@ -84,6 +90,10 @@ class FarthestKeys {
   int block_;
   std::vector<std::uint64_t> key_;
   std::vector<std::uint64_t> largest_;
+  // At most every block's largest: a hit's key below it leaves the blocks
+  // as they are, so the hits of pages used again soon (most of them) read
+  // no block. Found on each fault; blocks' largest only rise between faults.
+  std::uint64_t floor_ = 0;
 };
 
 template <typename Record>
