@@ -23,7 +23,9 @@ long long replace_loop(const References& refs, Slots& slots, Record& record, Tou
   for (size_t at = 0; at < count; ++at) {
     const std::uint32_t page = ids[at];
     const int held = slots.frame_of(page);
-    if (held >= 0) {
+    // Most references hit once the frames hold the working set: laid out
+    // as the straight path, a hit takes no jump but the loop's own.
+    if (held >= 0) [[likely]] {
       touch(held, at);
       record.step(page, slots, false, -1, [] { return std::string(); });
       continue;
