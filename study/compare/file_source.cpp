@@ -3,6 +3,7 @@
 #include "file_source.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ std::size_t FileSource::read(char* into, std::size_t size) {
     if (got >= 0) return std::size_t(got);
     if (errno != EINTR) throw failure("cannot read", path_ == "-" ? "standard input" : path_);
   }
+}
+
+std::size_t FileSource::size_hint() const {
+  struct stat status;
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return std::size_t(status.st_size);
 }
 
 void write_output(const std::string& path, const std::string& contents) {

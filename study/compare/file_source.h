@@ -16,6 +16,7 @@ class FileSource : public ByteSource {
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   std::size_t read(char* into, std::size_t size) override;
+  std::size_t size_hint() const override;
 
  private:
   std::string path_;

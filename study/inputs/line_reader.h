@@ -15,6 +15,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to `size` bytes into `into`; 0 at the end. Throws on a read error.
   virtual std::size_t read(char* into, std::size_t size) = 0;
+  // How many bytes there are to read, when known (a regular file); else 0.
+  virtual std::size_t size_hint() const { return 0; }
 };
 
 class StringSource : public ByteSource {
@@ -33,6 +35,7 @@ class LineReader {
   // The next line without its line end (LF or CR LF); false at the end.
   bool next(std::string_view& line);
   long long line_number() const { return line_number_; }
+  std::size_t size_hint() const { return source_.size_hint(); }
   // Every whole line buffered now as one block (the last line of the input
   // may lack its line end); false at the end. The caller counts the lines:
   // `lines_before` is how many it has read, for the error of a line too long.

@@ -2,6 +2,7 @@
 // real trace has millions of lines.
 #include "references.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -14,6 +15,7 @@ namespace {
 constexpr std::uint32_t no_id = UINT32_MAX;
 constexpr std::uint64_t largest_access = 65536;
 constexpr size_t most_references = UINT32_MAX - 1;  // positions fit the engines' arrays
+constexpr size_t most_reserved = size_t(1) << 27;
 
 std::uint64_t slot_of(std::uint64_t page, std::uint64_t mask) {
   return (page * 0x9e3779b97f4a7c15ULL >> 20) & mask;
@@ -157,6 +159,10 @@ References parse_trace(LineReader& lines, long long page_size) {
   // Most accesses fall in the page of the one before.
   std::uint64_t last_page = UINT64_MAX;
   std::uint32_t last_id = 0;
+  // Room for a reference every 12 bytes of the file, as a usual line is
+  // longer: the references are not copied as they grow, and the room not
+  // used is never touched, so it takes no memory.
+  refs.ids.reserve(std::min(lines.size_hint() / 12, most_reserved));
   long long at = lines.line_number();
   std::string_view block;
   while (lines.next_block(block, at)) {
