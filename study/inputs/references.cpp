@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t no_id = UINT32_MAX;
 constexpr std::uint64_t largest_access = 65536;
 constexpr size_t most_references = UINT32_MAX - 1;  // positions fit the engines' arrays
-constexpr size_t most_reserved = size_t(1) << 27;
+constexpr size_t most_reserved = size_t(1) << 27;   // room made at once; more grows as needed
 
 std::uint64_t slot_of(std::uint64_t page, std::uint64_t mask) {
   return (page * 0x9e3779b97f4a7c15ULL >> 20) & mask;

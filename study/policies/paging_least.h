@@ -29,19 +29,17 @@ class LeastKeys {
     if (frame == newest_) return;
     if (newest_ >= 0) {
       const Entry apart{key_[newest_], newest_};
-      if (from_heap_)
-        down(apart);  // in the place of the top, the frame just emptied
+      if (filled_ + 1 == key_.size())
+        down(apart);  // all frames full: in the place of the top, just emptied
       else
         up(filled_++, apart);
     }
     newest_ = frame;
   }
   int least() {
-    from_heap_ = false;
     if (filled_ == 0 || key_[newest_] < heap_[0].key) return newest_;
     while (heap_[0].key != key_[heap_[0].frame]) down({key_[heap_[0].frame], heap_[0].frame});
     if (key_[newest_] < heap_[0].key) return newest_;
-    from_heap_ = true;
     return heap_[0].frame;
   }
 
@@ -75,9 +73,8 @@ class LeastKeys {
 
   std::vector<Key> key_;
   std::vector<Entry> heap_;
-  size_t filled_ = 0;       // the frames in the heap
-  int newest_ = -1;         // the frame loaded last, kept apart
-  bool from_heap_ = false;  // whether least() returned the top
+  size_t filled_ = 0;  // the frames in the heap
+  int newest_ = -1;    // the frame loaded last, kept apart
 };
 
 }  // namespace study

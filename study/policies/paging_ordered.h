@@ -58,7 +58,7 @@ class FarthestKeys {
 
   std::uint64_t rank(int frame) const { return key_[slots_.page_in(frame)] >> frame_bits; }
   [[gnu::always_inline]] void raise(int frame, std::uint32_t page, std::uint64_t rank) {
-    const std::uint64_t key = rank << frame_bits | unsigned(frame);
+    const std::uint64_t key = key_of(frame, rank);
     key_[page] = key;
     if (key <= floor_) return;  // no block's largest can be below it
     std::uint64_t& largest = largest_[frame >> shift_];
@@ -66,7 +66,7 @@ class FarthestKeys {
   }
   // After `page` is loaded into `frame`; the frames fill in order.
   void set(int frame, std::uint32_t page, std::uint64_t rank) {
-    key_[page] = rank << frame_bits | unsigned(frame);
+    key_[page] = key_of(frame, rank);
     const int block = frame >> shift_;
     const int first = block * block_, end = std::min(slots_.filled(), first + block_);
     std::uint64_t largest = 0;
@@ -85,6 +85,10 @@ class FarthestKeys {
   }
 
  private:
+  static std::uint64_t key_of(int frame, std::uint64_t rank) {
+    return rank << frame_bits | unsigned(frame);
+  }
+
   const Slots& slots_;
   int shift_;
   int block_;
