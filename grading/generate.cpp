@@ -47,6 +47,14 @@ Case cut_short(Case typical, Random& random) {
   return typical;
 }
 
+Case count_only(Random& random, int sign, const std::string& before, const std::string& after) {
+  const int count = sign * random.between(1, 20);
+  Case result;
+  result.answers.push_back({std::to_string(count), true});
+  result.description = before + std::to_string(count) + after;
+  return result;
+}
+
 Case not_a_number(Case typical, Random& random) {
   std::vector<int> numeric;
   for (int i = 0; i < static_cast<int>(typical.answers.size()); i++)

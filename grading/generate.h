@@ -48,6 +48,9 @@ std::string joined(const std::vector<Answer>& answers);
 Case cut_short(Case typical, Random& random);     // the input ends before the dialogue does
 Case not_a_number(Case typical, Random& random);  // one number answered with a word
 std::string numbers_text(const std::vector<int>& numbers);
+// A case whose one answer is a count the program must refuse: `sign` times 1
+// to 20 (0 or negative), described between `before` and `after`.
+Case count_only(Random& random, int sign, const std::string& before, const std::string& after);
 
 // A typical case of a program spoiled the two usual ways, as makers.
 template <Maker typical>

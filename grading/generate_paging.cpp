@@ -110,11 +110,7 @@ Case page_zero(Random& random) {
 
 template <const Pager& shape, int sign>
 Case length(Random& random) {
-  const int count = sign * random.between(1, 20);
-  Case result;
-  result.answers.push_back({std::to_string(count), true});
-  result.description = "a string of " + std::to_string(count) + " references";
-  return result;
+  return count_only(random, sign, "a string of ", " references");
 }
 
 template <const Pager& shape>

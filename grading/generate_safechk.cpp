@@ -156,11 +156,7 @@ Case one_unit(Random& random) {
 
 template <int sign>
 Case process_count(Random& random) {
-  const int count = sign * random.between(1, 20);
-  Case result;
-  result.answers.push_back({std::to_string(count), true});
-  result.description = "a count of " + std::to_string(count) + " processes";
-  return result;
+  return count_only(random, sign, "a count of ", " processes");
 }
 
 }  // namespace

@@ -160,11 +160,7 @@ Case zero_count(Random&) {
 
 template <const Scheduler& shape>
 Case negative_count(Random& random) {
-  const int count = -random.between(1, 20);
-  Case result;
-  result.answers.push_back({std::to_string(count), true});
-  result.description = "a count of " + std::to_string(count) + " processes";
-  return result;
+  return count_only(random, -1, "a count of ", " processes");
 }
 
 // Three bursts whose sum needs more than 16 bits (three of 32767 sum to 98301).
