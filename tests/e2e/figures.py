@@ -1,16 +1,18 @@
-"""A program's figures two ways: read from what it printed, by the patterns
-of its description (study/programs/), and worked out from the JSON that
-osdemo explain wrote for the same run. Each is a dict of figure name to the
-figures' texts, in the order printed."""
-import re
+"""A program's figures two ways: found in what it printed as its description
+(study/programs/) says, by the grader's own scans, and worked out from the
+JSON that osdemo explain wrote for the same run. Each is a dict of figure
+name to the figures' texts, in the order printed."""
+import json
 import struct
+import subprocess
 
-from descriptions import description
+from harness import BIN
 
 
-def printed(program, text):
-    return {figure["name"]: re.findall(figure["pattern"], text)
-            for figure in description(program)["figures"]}
+def printed(program, output):
+    done = subprocess.run([str(BIN / "describe_programs"), "figures", program], input=output,
+                          capture_output=True, check=True, timeout=60)
+    return json.loads(done.stdout)
 
 
 def single(value):
@@ -44,7 +46,7 @@ def box_row(frames):
 
 def paging_figures(program, paging):
     faults, references = paging["faults"], len(paging["references"])
-    found = {"faults": ["%f" % faults if program == "farsight" else str(faults)],
+    found = {"faults": [str(faults)],
              "frames": [box_row(s["frames"]) for s in paging["steps"] if s["frames"]]}
     if references:  # a negative length prints a ratio of no references
         found["fault ratio"] = ["%f" % (faults / references) if program == "farsight"

@@ -67,8 +67,7 @@ def compare(base, program, name, answers, args, contents):
         return f"{name}: status {done.returncode} for {plain.returncode}, or other output " \
                f"({done.stderr[:200]!r})", 0
     explanation = json.loads((work / "explain.json").read_text())
-    shown, worked_out = printed(program, plain.stdout.decode("latin-1")), \
-        explained(program, explanation)
+    shown, worked_out = printed(program, plain.stdout), explained(program, explanation)
     for figure in shown.keys() & worked_out.keys():
         if shown[figure] != worked_out[figure]:
             return f"{name}: {figure} printed {shown[figure]}, explained {worked_out[figure]}", 0
