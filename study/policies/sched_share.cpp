@@ -66,8 +66,8 @@ class Lottery {
     }
     if (note)
       *note = "at " + std::to_string(now) + ": ticket " + std::to_string(drawn) + " drawn from 0-" +
-              std::to_string(total - 1) + " (" + held + more(listed) +
-              "); " + jobs_[winner].name + " runs";
+              std::to_string(total - 1) + " (" + held + more(listed) + "); " + jobs_[winner].name +
+              " runs";
     return winner;
   }
   void ran(int) {}
