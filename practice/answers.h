@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "problem.h"
+#include "practice/problem.h"
 
 namespace practice {
 

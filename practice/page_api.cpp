@@ -1,12 +1,12 @@
 // page_api.cpp: each call makes its problem again from the seed, so the page
 // keeps no state but the answers typed.
-#include "page_api.h"
+#include "practice/page_api.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "marking.h"
-#include "topics.h"
+#include "practice/marking.h"
+#include "practice/topics.h"
 
 namespace practice {
 namespace {

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "marking.h"
-#include "sheet_html.h"
-#include "text.h"
-#include "topics.h"
+#include "practice/marking.h"
+#include "practice/sheet_html.h"
+#include "practice/text.h"
+#include "practice/topics.h"
 
 namespace {
 

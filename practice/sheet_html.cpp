@@ -1,10 +1,10 @@
 // sheet_html.cpp: the cells of a problem laid out as a table, a row per
 // job, reference or step and a column per figure asked.
-#include "sheet_html.h"
+#include "practice/sheet_html.h"
 
 #include <algorithm>
 
-#include "svg_charts.h"
+#include "study/render/svg_charts.h"
 
 namespace practice {
 namespace {

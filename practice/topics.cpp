@@ -1,5 +1,5 @@
 // topics.cpp: the list of topics and the derivation of each problem's seed.
-#include "topics.h"
+#include "practice/topics.h"
 
 namespace practice {
 

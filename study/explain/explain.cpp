@@ -1,10 +1,10 @@
 // explain.cpp: from a program's name and record to its explanation.
-#include "explain.h"
+#include "study/explain/explain.h"
 
 #include <array>
 
-#include "json.h"
-#include "programs.h"
+#include "study/explain/programs.h"
+#include "study/render/json.h"
 
 namespace study {
 

@@ -4,8 +4,8 @@
 // stopped.
 #pragma once
 
-#include "explain.h"
-#include "record.h"
+#include "study/explain/explain.h"
+#include "study/explain/record.h"
 
 namespace study {
 

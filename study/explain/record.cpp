@@ -1,5 +1,5 @@
 // record.cpp: reading back the record of scanned values.
-#include "record.h"
+#include "study/explain/record.h"
 
 #include <charconv>
 

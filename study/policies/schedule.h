@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "timeline.h"
+#include "study/timeline.h"
 
 namespace study {
 

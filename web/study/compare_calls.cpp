@@ -8,10 +8,10 @@
 // writes for the same input, "svg" its --svg picture.
 #include <stdexcept>
 
-#include "calls.h"
-#include "compare.h"
-#include "line_reader.h"
-#include "numbers.h"
+#include "study/compare/compare.h"
+#include "study/inputs/line_reader.h"
+#include "study/inputs/numbers.h"
+#include "web/study/calls.h"
 
 namespace {
 
