@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grading/runner/casefiles.h"
+#include "grading/casework/casefiles.h"
 #include "study/random.h"
 
 // The answers, one a line; "numeric" marks those a bad-input case may spoil.

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "grading/runner/run.h"
+#include "grading/casework/run.h"
 #include "practice/diagnosis.h"
 
 namespace {

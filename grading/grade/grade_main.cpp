@@ -17,11 +17,12 @@
 #include <iostream>
 #include <thread>
 
+#include "grading/casework/processes.h"
+#include "grading/casework/roster.h"
+#include "grading/casework/run.h"
 #include "grading/grade/class_grading.h"
 #include "grading/grade/grade_options.h"
 #include "grading/grade/grade_pool.h"
-#include "grading/runner/processes.h"
-#include "grading/runner/run.h"
 
 namespace {
 
@@ -153,7 +154,9 @@ int grade_one(const Options& options, const Suite& suite) {
 int grade_submissions(const Options& options, const ClassSuites& suites) {
   std::vector<Student> students;
   try {
-    students = students_of(options.submissions, options.grading, suites);
+    const auto roster = options.roster.empty() ? std::vector<std::string>{}
+                                               : read_roster(options.roster, options.roster_column);
+    students = students_of(options.submissions, options.grading, suites, roster);
   } catch (const std::exception& failure) {
     stop(failure.what());
   }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "grading/casework/run.h"
 #include "grading/grade/terminal_text.h"
-#include "grading/runner/run.h"
 #include "study/render/xml_text.h"
 
 namespace {

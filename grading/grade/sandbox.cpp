@@ -9,8 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "grading/casework/run.h"
 #include "grading/grade/compare.h"
-#include "grading/runner/run.h"
 
 namespace {
 

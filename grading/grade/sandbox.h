@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "grading/runner/casefiles.h"
+#include "grading/casework/casefiles.h"
 
 struct Sandbox {
   std::string bwrap;                                 // empty: no sandbox

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "grading/runner/casefiles.h"
+#include "grading/casework/casefiles.h"
 
 struct SuiteCase {
   std::string name;

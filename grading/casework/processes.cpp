@@ -1,5 +1,5 @@
 // processes.cpp: what /proc says of processes, read without allocating.
-#include "grading/runner/processes.h"
+#include "grading/casework/processes.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // run.cpp: the parent's side of a run: the child's start, and the poll loop
 // over its output, its report and its end.
-#include "grading/runner/run.h"
+#include "grading/casework/run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,9 +19,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "grading/runner/child.h"
-#include "grading/runner/processes.h"
-#include "grading/runner/reaper.h"
+#include "grading/casework/child.h"
+#include "grading/casework/processes.h"
+#include "grading/casework/reaper.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // reaper.cpp: the ends of the children waited for, by process id.
-#include "grading/runner/reaper.h"
+#include "grading/casework/reaper.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

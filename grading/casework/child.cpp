@@ -1,6 +1,6 @@
 // child.cpp: the child's set-up, the program's start, and the shepherd that
 // ends everything the program started.
-#include "grading/runner/child.h"
+#include "grading/casework/child.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "grading/runner/processes.h"
+#include "grading/casework/processes.h"
 
 namespace {
 

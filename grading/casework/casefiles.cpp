@@ -1,5 +1,5 @@
 // casefiles.cpp: files, temporary directories and environments of cases.
-#include "grading/runner/casefiles.h"
+#include "grading/casework/casefiles.h"
 
 #include <unistd.h>
 
