@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "console/terminal.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exit_steps.h"
-#include "system_calls.h"
+#include "console/exit_steps.h"
+#include "console/system_calls.h"
 
 namespace terminal {
 namespace {
@@ -109,6 +109,11 @@ void start() {
 
 const std::string& size_warning() {
   return small_terminal_warning();
+}
+
+// The shell's prompt comes next on the terminal: the line feed is written.
+void end_last_line() {
+  write_all(STDOUT_FILENO, "\n", 1);
 }
 
 bool error_shares_the_screen() {

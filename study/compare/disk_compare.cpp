@@ -1,9 +1,9 @@
 // disk_compare.cpp: the disk comparison and its four forms.
-#include "disk_compare.h"
+#include "study/compare/disk_compare.h"
 
-#include "compare_charts.h"
-#include "report_text.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/render/compare_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {
@@ -40,7 +40,7 @@ DiskComparison compare_disk(std::vector<long long> requests,
 
 std::string disk_text(const DiskComparison& c, const ChartStyle& style) {
   const DiskOptions& o = c.options;
-  std::string out = std::to_string(c.requests.size()) + " requests, the head at " +
+  std::string out = plural(long(c.requests.size()), "request") + ", the head at " +
                     std::to_string(o.head) + " moving " + (o.down ? "down" : "up") +
                     ", cylinders 0 to " + std::to_string(o.cylinders - 1) + "\n";
   out += paragraph(rules(o), style.width);

@@ -1,9 +1,9 @@
 // report_text.cpp: wrapping, numbers, CSV.
-#include "report_text.h"
+#include "study/compare/report_text.h"
 
 #include <cstdio>
 
-#include "text_width.h"
+#include "study/render/text_width.h"
 
 namespace study {
 
@@ -11,6 +11,10 @@ std::string paragraph(const std::string& text, int width) {
   std::string out;
   for (const std::string& line : wrapped(text, width)) out += line + "\n";
   return out;
+}
+
+std::string plural(long long count, const std::string& noun, const std::string& nouns) {
+  return std::to_string(count) + " " + (count == 1 ? noun : nouns.empty() ? noun + "s" : nouns);
 }
 
 std::string fixed(double value, int decimals) {

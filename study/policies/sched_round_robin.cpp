@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "cpu_record.h"
-#include "sched_engines.h"
+#include "study/policies/cpu_record.h"
+#include "study/policies/sched_engines.h"
 
 namespace study {
 
@@ -22,7 +22,7 @@ Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options) 
       now = arrivals.next_time();
       continue;
     }
-    if (cpu.owes_switch(queue.front())) {
+    if (cpu.owes_switch(queue.front(), now)) {
       now = cpu.pay_switch(now);
       continue;
     }

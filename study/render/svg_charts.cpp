@@ -1,12 +1,12 @@
 // svg_charts.cpp: the SVG pictures.
-#include "svg_charts.h"
+#include "study/render/svg_charts.h"
 
 #include <algorithm>
 
-#include "chart_style.h"
-#include "gantt.h"
-#include "svg_document.h"
-#include "text_width.h"
+#include "study/render/chart_style.h"
+#include "study/render/gantt.h"
+#include "study/render/svg_document.h"
+#include "study/render/text_width.h"
 
 namespace study {
 
@@ -68,8 +68,9 @@ std::string gantt_svg(const Timeline& timeline, const std::string& title) {
                 ? static_cast<int>(std::find(names.begin(), names.end(), *segment.process) -
                                    names.begin())
                 : -1;
-    svg.rect(x, bar_top, w, bar_height, n < 0 ? "#DDDDDD" : svg_colour(n), "#000000");
-    std::string label = segment.process.value_or("idle");
+    const char* unnamed = segment.switching ? "#999999" : "#DDDDDD";
+    svg.rect(x, bar_top, w, bar_height, n < 0 ? unnamed : svg_colour(n), "#000000");
+    std::string label = segment.process.value_or(segment.switching ? "switch" : "idle");
     if (text_width(label) + 4 <= w)
       svg.text(x + w / 2, bar_top + 23, label, "middle", n < 0 ? "#000000" : svg_text_colour(n));
   }

@@ -1,0 +1,60 @@
+// sched.cpp: the four schedulers' dialogues and figures.
+#include "study/programs/groups.h"
+
+namespace study {
+
+std::vector<Description> sched_descriptions() {
+  return {
+      {"inorder",
+       "sched",
+       "first-come-first-served scheduling: waiting times in the order typed",
+       "study/engines/sched/fcfs_sjf.cpp",
+       {},
+       {count("count", "the number of processes", 10),
+        each("jobs", "count",
+             {word("name", "a process name", 4), number("burst", "a process time")})},
+       {{"waiting time", FigureKind::row_end},
+        {"total waiting time", FigureKind::whole, {"total waiting time="}},
+        {"average waiting time", FigureKind::decimal, {" avg waiting time="}}}},
+      {"burstord",
+       "sched",
+       "shortest-job-first scheduling: starting, end and waiting times",
+       "study/engines/sched/fcfs_sjf.cpp",
+       {},
+       {count("count", "the number of jobs", 9),
+        each("jobs", "count", {number("burst", "a burst time")})},
+       {{"waiting time", FigureKind::row_end},
+        {"total waiting time", FigureKind::whole, {" TOTAL WAITING TIME="}},
+        {"average waiting time", FigureKind::decimal, {" AVERAGE WAITING TIME="}},
+        {"total turnaround time", FigureKind::whole, {" TOTAL TURNAROUND TIME="}},
+        {"average turnaround time", FigureKind::decimal, {" AVERAGE TURNAROUND TIME="}},
+        {"total starting time", FigureKind::whole, {" TOTAL STARTING TIME="}},
+        {"average response time", FigureKind::decimal, {" AVERAGE RESPONSE TIME="}}}},
+      {"slicer",
+       "sched",
+       "round robin with a quantum of 4: slices folded back into waiting times",
+       "study/engines/sched/slicer.cpp",
+       {},
+       {count("count", "the number of processes", 9),
+        each("jobs", "count",
+             {word("name", "a process name", 4), number("burst", "a processing time")})},
+       {{"waiting time", FigureKind::row_end},
+        {"total waiting time", FigureKind::whole, {"total waiting time "}},
+        {"average waiting time", FigureKind::decimal, {"total avgtime "}}}},
+      {"turnque",
+       "sched",
+       "round robin with arrival times and a typed quantum",
+       "study/engines/sched/turnque.cpp",
+       {},
+       {count("count", "the number of jobs", 5),
+        each("jobs", "count",
+             {word("name", "a job name", 19), number("arrival", "an arrival time"),
+              number("burst", "a burst time", 0)}),
+        number("quantum", "the quantum", 1)},
+       {{"waiting time", FigureKind::row_end},
+        {"average turnaround time", FigureKind::decimal, {"Average tat is "}},
+        {"average waiting time", FigureKind::decimal, {" average waiting time is "}}}},
+  };
+}
+
+}  // namespace study
