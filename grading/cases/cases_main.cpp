@@ -15,7 +15,7 @@
 
 #include "grading/cases/generate.h"
 #include "grading/casework/casefiles.h"
-#include "grading/casework/roster.h"
+#include "study/inputs/roster.h"
 #include "grading/casework/run.h"
 
 namespace {

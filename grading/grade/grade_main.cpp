@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "grading/casework/processes.h"
-#include "grading/casework/roster.h"
+#include "study/inputs/roster.h"
 #include "grading/casework/run.h"
 #include "grading/grade/class_grading.h"
 #include "grading/grade/class_outputs.h"
