@@ -6,10 +6,10 @@
 // size and start, then the free blocks left and the largest.
 #include <algorithm>
 
-#include "alloc.h"
-#include "answers.h"
-#include "topics.h"
-#include "wrong_alloc.h"
+#include "practice/answers.h"
+#include "practice/topics.h"
+#include "practice/wrong_alloc.h"
+#include "study/policies/alloc.h"
 
 namespace practice {
 namespace {

@@ -4,9 +4,9 @@
 // gives each address's parts and its physical address, or "fault".
 #include <algorithm>
 
-#include "answers.h"
-#include "topics.h"
-#include "translate.h"
+#include "practice/answers.h"
+#include "practice/topics.h"
+#include "study/policies/translate.h"
 
 namespace practice {
 namespace {

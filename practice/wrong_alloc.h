@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "alloc.h"
+#include "study/policies/alloc.h"
 
 namespace practice {
 
