@@ -1,14 +1,14 @@
 // realtime_compare.cpp: the real-time comparison and its four forms.
-#include "realtime_compare.h"
+#include "study/compare/realtime_compare.h"
 
 #include <algorithm>
 
-#include "compare_charts.h"
-#include "gantt.h"
-#include "json.h"
-#include "report_text.h"
-#include "svg_charts.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/render/compare_charts.h"
+#include "study/render/gantt.h"
+#include "study/render/json.h"
+#include "study/render/svg_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

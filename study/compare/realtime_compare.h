@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "realtime.h"
+#include "study/policies/realtime.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

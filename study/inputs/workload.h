@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "line_reader.h"
-#include "realtime.h"
-#include "schedule.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/realtime.h"
+#include "study/policies/schedule.h"
 
 namespace study {
 

@@ -1,7 +1,7 @@
 // realtime.cpp: the periodic tasks' schedule, event by event: a release, a
 // job's end, a deadline or the end of the hyperperiod. At most one job of a
 // task is active at a time, as a deadline is at most the period.
-#include "realtime.h"
+#include "study/policies/realtime.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <numeric>
 #include <tuple>
 
-#include "named.h"
+#include "study/policies/named.h"
 
 namespace study {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "timeline.h"
+#include "study/timeline.h"
 
 namespace study {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "realtime.h"
-#include "schedule.h"
+#include "study/policies/realtime.h"
+#include "study/policies/schedule.h"
 
 namespace {
 
