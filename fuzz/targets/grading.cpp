@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "compare.h"
-#include "diagnosis.h"
-#include "terminal_text.h"
+#include "grading/grade/compare.h"
+#include "grading/grade/terminal_text.h"
+#include "practice/diagnosis.h"
 
 namespace {
 

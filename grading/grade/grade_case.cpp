@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "grading/casework/run.h"
+#include "grading/grade/terminal_text.h"
 #include "practice/diagnosis.h"
 
 namespace {
@@ -146,7 +147,7 @@ std::string unexpected_entries(const fs::path& work, const std::set<std::string>
   for (const auto& name : first) {
     report += (fs::is_directory(fs::symlink_status(work / name, error)) ? "unexpected directory "
                                                                         : "unexpected file ") +
-              name + "\n";
+              terminal_line(name) + "\n";
   }
   if (more > 0) report += "... " + std::to_string(more) + " more unexpected\n";
   return report;

@@ -3,6 +3,7 @@ as root and as an unprivileged user, and must get no PASS, write nothing
 outside its case, leave nothing running and leave no temporary directory."""
 import os
 import subprocess
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 import pytest
@@ -404,3 +405,53 @@ def test_a_class_of_100_floods_within_256_MiB(world, user):
     limit = 256 * 1024 if not sanitized("osdemo-grade") else 512 * 1024
     assert peak_kib < limit
     assert left_running(students) == []
+# Names that would act where they land: on a terminal (a title, a cleared
+# screen, a forged line), in a spreadsheet (formulas), in XML.
+INERT_IDS = ["=1+1", "+1+1", "-2+3", "@SUM", "\ttab", "title\x1b]0;owned\x07\x1b[2J",
+             "line\nzed score 14 of 14", "c1\xc2\x9b31m"]
+LEAVES_NAMES = """
+for name in ("\\ufffe", "esc\\x1b[31m", "feed\\nzed score 14 of 14", "\\x7fdel"):
+    open(name, "w").close()
+"""
+
+
+@pytest.mark.parametrize("user", USERS)
+def test_every_name_is_inert_where_it_lands(world, user):
+    base, suites, outside, _ = world
+    prefix = as_user(user)
+    if prefix is None:
+        pytest.skip("grading as root needs the tests to run as root")
+    students = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    for id in INERT_IDS:
+        directory = students / id
+        directory.mkdir()
+        (directory / "inorder").write_text(f"#!{PYTHON}\n{LEAVES_NAMES}\n")
+        (directory / "inorder").chmod(0o755)
+    subprocess.run(["chmod", "-R", "a+rwX", str(students)], check=True)
+    grader = reachable(BIN / "osdemo-grade") if prefix else BIN / "osdemo-grade"
+    reports = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    reports.chmod(0o777)
+    flags = [] if sandbox_works() else ["--no-sandbox"]
+    done = subprocess.run([*prefix, str(grader), str(suites["one"]), "--class", str(students),
+                           "--csv", str(reports / "grades.csv"), *flags, "--", "inorder"],
+                          capture_output=True, timeout=300)
+    assert done.returncode == 1, done.stderr
+    shown = done.stdout + done.stderr
+    for byte in (b"\x1b", b"\x07", b"\t", b"\xc2\x9b"):
+        assert byte not in shown
+    lines = done.stdout.decode().splitlines()
+    assert len(lines) == len(INERT_IDS) + 1, lines
+    assert not any(line.startswith("zed") for line in lines)
+    rows = (reports / "grades.csv").read_text().splitlines()
+    firsts = sorted(row.split(",")[0] for row in rows[1:] if row[0] in "'\"")
+    assert {"'=1+1", "'+1+1", "'-2+3", "'@SUM", "'\ttab"} <= set(firsts), firsts
+    # One student's reports: JUnit that parses, TAP with nothing raw.
+    student = students / "@SUM" / "inorder"
+    done = subprocess.run([*prefix, str(grader), str(suites["one"]), "--tap", "--junit",
+                           str(reports / "report.xml"), *flags, "--", str(student)],
+                          capture_output=True, timeout=300)
+    assert done.returncode == 1, done.stderr
+    assert b"\x1b" not in done.stdout and b"\x7f" not in done.stdout
+    assert not any(line.startswith(b"zed") for line in done.stdout.splitlines())
+    failure = ElementTree.parse(reports / "report.xml").find(".//failure")
+    assert "unexpected file \\xEF\\xBF\\xBE" in failure.text, failure.text
