@@ -13,7 +13,7 @@
 
 #include "grading/grade/compare.h"
 #include "grading/grade/terminal_text.h"
-#include "practice/diagnosis.h"
+#include "study/mistakes/diagnosis.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "grading/casework/run.h"
 #include "grading/grade/terminal_text.h"
-#include "practice/diagnosis.h"
+#include "study/mistakes/diagnosis.h"
 
 namespace {
 
