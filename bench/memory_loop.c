@@ -19,7 +19,9 @@ static uint64_t next_draw(void) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-static uint32_t below(uint64_t bound) { return (uint32_t)(((next_draw() >> 32) * bound) >> 32); }
+static uint32_t below(uint64_t bound) {
+  return (uint32_t)(((next_draw() >> 32) * bound) >> 32);
+}
 
 static int translate(const char* path) {
   enum { page_bits = 20, pages = 1 << page_bits, entries = 64 };
@@ -130,8 +132,10 @@ static size_t list_find(int order, long long start) {
   size_t low = 0, high = list_count[order];
   while (low < high) {
     size_t mid = (low + high) / 2;
-    if (lists[order][mid] < start) low = mid + 1;
-    else high = mid;
+    if (lists[order][mid] < start)
+      low = mid + 1;
+    else
+      high = mid;
   }
   return low;
 }
@@ -203,8 +207,10 @@ static int alloc(const char* policy, long long memory, const char* path) {
       size_t at = 0, low = 0, high = hole_count;
       while (low < high) {
         size_t mid = (low + high) / 2;
-        if (holes[mid].start < b.start) low = mid + 1;
-        else high = mid;
+        if (holes[mid].start < b.start)
+          low = mid + 1;
+        else
+          high = mid;
       }
       at = low;
       hole_insert(at, b);
@@ -229,7 +235,8 @@ static int alloc(const char* policy, long long memory, const char* path) {
       }
       long long start = lists[from][0];
       list_erase(from, 0);
-      for (int split = from; split > order; split--) list_insert(split - 1, start + (1LL << (split - 1)));
+      for (int split = from; split > order; split--)
+        list_insert(split - 1, start + (1LL << (split - 1)));
       blocks[id] = (span){start, 1LL << order};
       orders[id] = order;
       placed++;
@@ -254,8 +261,8 @@ static int alloc(const char* policy, long long memory, const char* path) {
           chosen = at;
           break;
         }
-        if (chosen == hole_count || (best ? holes[at].size < holes[chosen].size
-                                          : holes[at].size > holes[chosen].size))
+        if (chosen == hole_count ||
+            (best ? holes[at].size < holes[chosen].size : holes[at].size > holes[chosen].size))
           chosen = at;
       }
     }
