@@ -5,12 +5,12 @@
 # shellcheck shell=bash disable=SC2154
 
 programs=(
-  "inorder|first-come-first-served scheduling: waiting times in the order typed"
+  "inorder|first-come-first-served scheduling: waiting times in typed order"
   "burstord|shortest-job-first scheduling: starting, end and waiting times"
-  "slicer|round robin with a quantum of 4: slices folded back into waiting times"
+  "slicer|round robin with quantum 4: slices folded back into waiting times"
   "turnque|round robin with arrival times and a typed quantum"
-  "agedpg|first-in-first-out page replacement in three frames: faults and ratio"
-  "stalepg|least-recently-used page replacement in three frames: faults and ratio"
+  "agedpg|first-in-first-out replacement in three frames: faults and ratio"
+  "stalepg|least-recently-used replacement in three frames: faults and ratio"
   "farsight|optimal page replacement: the frames after every reference"
   "rarepg|least-frequently-used replacement, the frames drawn as boxes"
   "rarepg2|least-frequently-used replacement, in the second layout"
