@@ -10,10 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "casefiles.h"
 #include "generate.h"
@@ -30,7 +28,8 @@ struct Options {
   std::string only_class;
   bool list_classes = false;
   std::string roster;
-  std::string student;  // a suite of this student's own, from the course's seed
+  std::string roster_column;  // empty: the first
+  std::string student;        // a suite of this student's own, from the course's seed
 };
 
 [[noreturn]] void stop(const std::string& message) {
@@ -150,15 +149,11 @@ void write_class(Options options, const ProgramCases& cases) {
   if (fs::exists(options.out) &&
       !(fs::is_directory(options.out) && fs::is_empty(options.out, error)))
     stop(options.out + " already exists (choose another --out, or remove it)");
-  std::ifstream file(options.roster, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file) stop("cannot read the roster " + options.roster);
   std::vector<std::string> ids;
   try {
-    ids = roster_ids(text.str());
+    ids = read_roster(options.roster, options.roster_column);
   } catch (const std::runtime_error& bad) {
-    stop(options.roster + ": " + bad.what());
+    stop(bad.what());
   }
   const fs::path out = options.out;
   for (const auto& id : ids) {
@@ -184,9 +179,14 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   app.add_option("--class", options.only_class, "only cases of this class")->type_name("CLASS");
   app.add_flag("--classes", options.list_classes, "list the program's classes and stop");
-  app.add_option("--roster", options.roster,
-                 "a CSV roster: one suite per student, DIR/ID, ids from the first column")
-      ->type_name("FILE");
+  auto* roster =
+      app.add_option("--roster", options.roster,
+                     "a CSV roster: one suite per student, DIR/ID, ids from the first column")
+          ->type_name("FILE");
+  app.add_option("--roster-column", options.roster_column,
+                 "the roster's id column, named by its heading (default: the first column)")
+      ->type_name("NAME")
+      ->needs(roster);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

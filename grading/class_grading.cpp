@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "grade_pool.h"
 
@@ -34,25 +35,32 @@ double max_score(const Suite& suite) {
 }  // namespace
 
 std::vector<Student> students_of(const fs::path& submissions, const Settings& common,
-                                 const ClassSuites& suites) {
-  std::vector<fs::path> directories;
+                                 const ClassSuites& suites,
+                                 const std::vector<std::string>& roster) {
+  std::set<std::string> submitted;
   for (const auto& entry : fs::directory_iterator(submissions))
-    if (entry.is_directory()) directories.push_back(entry.path());
-  std::sort(directories.begin(), directories.end());
+    if (entry.is_directory()) submitted.insert(entry.path().filename().string());
+  std::vector<std::string> ids = roster;
+  const std::set<std::string> on_roster(roster.begin(), roster.end());
+  for (const auto& id : submitted)
+    if (!on_roster.contains(id)) ids.push_back(id);
   std::vector<Student> students;
-  for (const auto& directory : directories) {
+  for (const auto& id : ids) {
     Student student;
-    student.result.id = directory.filename().string();
+    student.result.id = id;
     student.settings = common;
-    student.settings.command[0] =
-        program_of(directory, student.result.id, common.command[0], student.result.missing);
-    student.suite = suites.of(student.result.id);
+    student.suite = suites.of(id);
+    if (!roster.empty() && !on_roster.contains(id)) student.result.note = "not on the roster";
+    if (!submitted.contains(id))
+      student.result.missing = "no submission";
+    else
+      student.settings.command[0] =
+          program_of(submissions / id, id, common.command[0], student.result.missing);
     if (student.suite == nullptr) {
       if (student.result.missing.empty()) student.result.missing = "no suite of its own";
-      students.push_back(std::move(student));
-      continue;
+    } else {
+      student.result.max_score = max_score(*student.suite);
     }
-    student.result.max_score = max_score(*student.suite);
     students.push_back(std::move(student));
   }
   return students;

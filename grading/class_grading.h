@@ -15,9 +15,13 @@ struct Student {
   const Suite* suite = nullptr;
 };
 
-// The students of "submissions" in name order, each with its suite.
+// The students of "submissions" in name order, each with its suite. With a
+// roster ("roster" not empty) its students come first, in its order, those
+// without a directory scoring 0 with "no submission"; the directories it
+// does not name follow, graded and marked "not on the roster".
 std::vector<Student> students_of(const fs::path& submissions, const Settings& common,
-                                 const ClassSuites& suites);
+                                 const ClassSuites& suites,
+                                 const std::vector<std::string>& roster = {});
 
 // Grades every student's cases on "jobs" workers, in parallel across
 // students; prints a line per student in order as each is done. Returns the

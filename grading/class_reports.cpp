@@ -70,29 +70,31 @@ Counts counts(const std::vector<Graded>& results) {
 std::string student_line(const StudentResult& student) {
   const std::string head = student.id + " score " + number(totals(student.results).score) + " of " +
                            number(student.max_score) + ": ";
-  if (!student.missing.empty()) return head + student.missing + "\n";
+  const std::string note = student.note.empty() ? "" : " (" + student.note + ")";
+  if (!student.missing.empty()) return head + student.missing + note + "\n";
   const Counts sum = counts(student.results);
   char text[160];
-  std::snprintf(text, sizeof text,
-                "%d passed, %d failed, %d timeout, %d crash, %d too much output\n", sum.passed,
-                sum.failed, sum.timeout, sum.crash, sum.too_much_output);
-  return head + text;
+  std::snprintf(text, sizeof text, "%d passed, %d failed, %d timeout, %d crash, %d too much output",
+                sum.passed, sum.failed, sum.timeout, sum.crash, sum.too_much_output);
+  return head + text + note + "\n";
 }
 
 std::string class_summary(const std::vector<StudentResult>& students) {
   double scores = 0, most = 0;
-  int perfect = 0, missing = 0;
+  int perfect = 0, missing = 0, noted = 0;
   for (const auto& student : students) {
     const Totals sum = totals(student.results);
     scores += sum.score;
     most = std::max(most, student.max_score);
     missing += !student.missing.empty();
+    noted += !student.note.empty();
     perfect += student.missing.empty() && sum.passed == static_cast<int>(student.results.size());
   }
   const double mean = students.empty() ? 0 : scores / static_cast<double>(students.size());
   return std::to_string(students.size()) + " students, mean score " + number(mean) + " of " +
          number(most) + "; " + std::to_string(perfect) + " passed every case, " +
-         std::to_string(missing) + " without a program\n";
+         std::to_string(missing) + " without a program" +
+         (noted > 0 ? ", " + std::to_string(noted) + " not on the roster" : "") + "\n";
 }
 
 std::string gradebook_csv(const std::vector<StudentResult>& students) {
@@ -102,7 +104,7 @@ std::string gradebook_csv(const std::vector<StudentResult>& students) {
     csv += ',';
     csv += field(name);
   }
-  csv += '\n';
+  csv += ",note\n";
   for (const auto& student : students) {
     const Counts sum = counts(student.results);
     std::vector<std::string> row = {field(student.id), number(totals(student.results).score),
@@ -110,6 +112,8 @@ std::string gradebook_csv(const std::vector<StudentResult>& students) {
     for (int count : {sum.passed, sum.failed, sum.timeout, sum.crash, sum.too_much_output})
       row.push_back(std::to_string(count));
     for (const auto& name : classes) row.push_back(number(class_score(student, name)));
+    const bool both = !student.missing.empty() && !student.note.empty();
+    row.push_back(field(student.missing + (both ? "; " : "") + student.note));
     for (std::size_t i = 0; i < row.size(); i++) {
       if (i > 0) csv += ',';
       csv += row[i];
@@ -128,6 +132,7 @@ std::string class_json_report(const std::string& suite_name,
     entry["student"] = student.id;
     entry["max_score"] = student.max_score;
     if (!student.missing.empty()) entry["reason"] = student.missing;
+    if (!student.note.empty()) entry["note"] = student.note;
     all.push_back(entry);
   }
   return json_text({{"suite", suite_name}, {"students", all}});

@@ -21,6 +21,7 @@
 #include "grade_options.h"
 #include "grade_pool.h"
 #include "processes.h"
+#include "roster.h"
 #include "run.h"
 
 namespace {
@@ -153,7 +154,9 @@ int grade_one(const Options& options, const Suite& suite) {
 int grade_submissions(const Options& options, const ClassSuites& suites) {
   std::vector<Student> students;
   try {
-    students = students_of(options.submissions, options.grading, suites);
+    const auto roster = options.roster.empty() ? std::vector<std::string>{}
+                                               : read_roster(options.roster, options.roster_column);
+    students = students_of(options.submissions, options.grading, suites, roster);
   } catch (const std::exception& failure) {
     stop(failure.what());
   }

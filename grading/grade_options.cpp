@@ -82,6 +82,13 @@ Options parse_options(int argc, char** argv) {
                  "grade every student: SUBMISSIONS holds a directory per student, and PROGRAM "
                  "is taken in each")
       ->type_name("SUBMISSIONS");
+  auto* roster = app.add_option("--roster", options.roster,
+                                "with --class: a CSV roster; each of its students has a row")
+                     ->type_name("FILE");
+  app.add_option("--roster-column", options.roster_column,
+                 "the roster's id column, named by its heading (default: the first column)")
+      ->type_name("NAME")
+      ->needs(roster);
   app.add_flag("--no-sandbox", options.no_sandbox,
                "run the programs without the sandbox, with the grader's own rights");
   bool sandbox = true;
@@ -101,6 +108,7 @@ Options parse_options(int argc, char** argv) {
   if (separator >= argc - 1)
     stop("no program to grade (give it after --: osdemo grade DIR -- PROGRAM)");
   if (!options.csv.empty() && options.submissions.empty()) stop("--csv needs --class");
+  if (!options.roster.empty() && options.submissions.empty()) stop("--roster needs --class");
   for (int i = separator + 1; i < argc; i++) options.grading.command.push_back(argv[i]);
   return options;
 }

@@ -38,10 +38,12 @@ std::string gradescope_report(const std::vector<Graded>& results);
 std::string case_lines(const Graded& graded, bool colour);
 std::string tap_line(int number, const Graded& graded);  // "ok 1 - NAME" and comment lines
 
-// A student of a class: its cases, or why it has none (no program).
+// A student of a class: its cases, or why it has none (no program, no
+// submission), and what else the gradebook says of it ("not on the roster").
 struct StudentResult {
   std::string id;
   std::string missing;
+  std::string note;
   double max_score = 0;
   std::vector<Graded> results;
 };
@@ -52,12 +54,13 @@ struct Counts {
 Counts counts(const std::vector<Graded>& results);
 
 // "alice score 17 of 20: 15 passed, 3 failed, 1 timeout, 1 crash, 0 too much output",
-// or the reason a student scores 0.
+// or the reason a student scores 0; its note after, in brackets.
 std::string student_line(const StudentResult& student);
 // "3 students, mean score 11.5 of 20; 1 passed every case, 1 has no program"
 std::string class_summary(const std::vector<StudentResult>& students);
 // student,score,max_score,passed,failed,timeout,crash,too_much_output, then a
-// column per class: the student's score in it.
+// column per class: the student's score in it; last the note, why a student
+// has no cases and what else is said of them.
 std::string gradebook_csv(const std::vector<StudentResult>& students);
 std::string class_json_report(const std::string& suite_name,
                               const std::vector<StudentResult>& students);

@@ -4,8 +4,8 @@
 #include "diagnosis.h"
 
 #include <charconv>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "answers.h"
 #include "program_topics.h"
@@ -136,12 +136,87 @@ std::optional<Problem> problem_of(const std::string& program, const std::string&
   return std::nullopt;
 }
 
-std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
+// The figures are read from what a student's program printed, which may be
+// anything: plain scans, each byte looked at a bounded number of times, no
+// regular expression that could backtrack or recurse over a long line.
+
+bool is_digit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+// The length of the number at "at", or 0: digits, or with "decimals" a
+// signed decimal ("-2", "4.333333").
+std::size_t number_length(std::string_view text, std::size_t at, bool decimals) {
+  std::size_t end = at;
+  if (end < text.size() && text[end] == '-' && decimals) end++;
+  const std::size_t digits = end;
+  while (end < text.size() && is_digit(text[end])) end++;
+  if (end == digits) return 0;
+  if (decimals && end + 1 < text.size() && text[end] == '.' && is_digit(text[end + 1])) {
+    end++;
+    while (end < text.size() && is_digit(text[end])) end++;
+  }
+  return end - at;
+}
+
+// Every number printed right after one of "labels", left to right, none
+// overlapping; the first label that fits wins at a place.
+std::vector<std::string> figures_after(std::string_view text,
+                                       std::initializer_list<std::string_view> labels,
+                                       bool decimals) {
   std::vector<std::string> found;
-  const std::regex expression(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), expression);
-       it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[1].str());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 0;
+    for (const auto label : labels) {
+      if (text.compare(at, label.size(), label) != 0) continue;
+      length = number_length(text, at + label.size(), decimals);
+      if (length > 0) {
+        found.emplace_back(text.substr(at + label.size(), length));
+        at += label.size() + length;
+        break;
+      }
+    }
+    if (length == 0) at++;
+  }
+  return found;
+}
+
+// The waiting time ending each table row: of every line but the first that
+// holds no '=', the last word when it is a whole number and blanks and a
+// digit come before it.
+std::vector<std::string> row_ends(std::string_view text) {
+  std::vector<std::string> found;
+  std::size_t start = text.find('\n');
+  while (start != std::string_view::npos) {
+    const std::size_t from = start + 1, next = text.find('\n', from);
+    const std::string_view line =
+        text.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from);
+    start = next;
+    if (line.find('=') != std::string_view::npos) continue;
+    std::size_t word = line.size();
+    while (word > 0 && is_digit(line[word - 1])) word--;
+    if (word == line.size()) continue;
+    if (word > 0 && line[word - 1] == '-') word--;
+    std::size_t blanks = word;
+    while (blanks > 0 && (line[blanks - 1] == ' ' || line[blanks - 1] == '\t')) blanks--;
+    if (blanks == word || blanks == 0 || !is_digit(line[blanks - 1])) continue;
+    found.emplace_back(line.substr(word));
+  }
+  return found;
+}
+
+// N of every "process N is satisfied".
+std::vector<std::string> satisfied_processes(std::string_view text) {
+  std::vector<std::string> found;
+  const std::string_view head = "process ", tail = " is satisfied";
+  for (std::size_t at = text.find(head); at != std::string_view::npos; at = text.find(head, at)) {
+    at += head.size();
+    const std::size_t length = number_length(text, at, false);
+    if (length > 0 && text.compare(at + length, tail.size(), tail) == 0) {
+      found.emplace_back(text.substr(at, length));
+      at += length + tail.size();
+    }
+  }
   return found;
 }
 
@@ -167,33 +242,30 @@ std::vector<std::optional<std::string>> printed_figures(const std::string& progr
                                                         const Problem& problem,
                                                         const std::string& text) {
   std::vector<std::optional<std::string>> printed(problem.cells.size());
-  const std::string number = "(-?[0-9]+(?:\\.[0-9]+)?)";
   if (program == "inorder" || program == "slicer" || program == "turnque" ||
       program == "burstord") {
     // A table row ends in the waiting time: the last number of a line of numbers.
-    fill_column(problem, "waiting time", matches(text, "\n[^=\n]*[0-9][ \t]+(-?[0-9]+)(?=\n|$)"),
-                printed);
-    fill_cell(
-        problem, "average", "waiting time",
-        matches(
-            text,
-            "(?:avg waiting time=|AVERAGE WAITING TIME=|total avgtime |average waiting time is )" +
-                number),
-        printed);
+    fill_column(problem, "waiting time", row_ends(text), printed);
+    fill_cell(problem, "average", "waiting time",
+              figures_after(text,
+                            {"avg waiting time=", "AVERAGE WAITING TIME=", "total avgtime ",
+                             "average waiting time is "},
+                            true),
+              printed);
     fill_cell(problem, "average", "turnaround time",
-              matches(text, "(?:AVERAGE TURNAROUND TIME=|Average tat is )" + number), printed);
+              figures_after(text, {"AVERAGE TURNAROUND TIME=", "Average tat is "}, true), printed);
   } else if (program == "safechk") {
     std::vector<std::string> names;
-    for (const auto& n : matches(text, "process ([0-9]+) is satisfied")) names.push_back("P" + n);
+    for (const auto& n : satisfied_processes(text)) names.push_back("P" + n);
     size_t processes = 0;
     for (const Cell& cell : problem.cells) processes += cell.column == "process";
     if (text.find("Unsafe state occurs") != std::string::npos) names.resize(processes, "none");
     fill_column(problem, "process", names, printed);
   } else {
     fill_cell(problem, "total", "faults",
-              matches(text, "(?:number of Page Faults=| page fault =)([0-9]+)"), printed);
+              figures_after(text, {"number of Page Faults=", " page fault ="}, false), printed);
     fill_cell(problem, "total", "fault ratio",
-              matches(text, "(?:page fault ratio is =|page fault ratio=)" + number), printed);
+              figures_after(text, {"page fault ratio is =", "page fault ratio="}, true), printed);
   }
   return printed;
 }

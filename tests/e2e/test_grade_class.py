@@ -39,12 +39,14 @@ def test_a_class_of_three_is_graded_into_a_gradebook(tmp_path):
 
     rows = list(csv.reader(io.StringIO(gradebook.read_text())))
     assert rows[0] == ["student", "score", "max_score", "passed", "failed", "timeout", "crash",
-                       "too_much_output", *classes]
+                       "too_much_output", *classes, "note"]
     per_class = {kind: sum(case["class"] == kind for case in suite["cases"]) for kind in classes}
     assert rows[1] == ["alice", str(cases), str(cases), str(cases), "0", "0", "0", "0",
-                       *(str(per_class[kind]) for kind in classes)]
-    assert rows[2] == ["bob", "0", str(cases), "0", "0", "0", str(cases), "0", *["0"] * len(classes)]
-    assert rows[3] == ["carol", "0", str(cases), "0", "0", "0", "0", "0", *["0"] * len(classes)]
+                       *(str(per_class[kind]) for kind in classes), ""]
+    assert rows[2] == ["bob", "0", str(cases), "0", "0", "0", str(cases), "0", *["0"] * len(classes),
+                       ""]
+    assert rows[3] == ["carol", "0", str(cases), "0", "0", "0", "0", "0", *["0"] * len(classes),
+                       "no program carol/inorder"]
 
     graded = json.loads(results.read_text())
     assert [student["student"] for student in graded["students"]] == ["alice", "bob", "carol"]

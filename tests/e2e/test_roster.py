@@ -40,11 +40,12 @@ def test_another_course_seed_gives_other_suites(tmp_path):
 
 
 @pytest.mark.parametrize("roster, message", [
-    ("s1\n../up\n", "roster line 2: an id is letters, digits, '.', '_', '-' and '@'"),
+    ("s1\n../up\n", "roster line 2: an id is 1 to 64 letters, digits, '.', '_', '-' and '@', "
+                     "not beginning with '.'"),
     ("s1\ns1\n", "roster line 2: the id s1 comes twice"),
     ("id\n\n", "the roster names no student"),
-    ("s1\n,Bob\n", "roster line 2: an id is letters, digits, '.', '_', '-' and '@' "
-                   "(the first field is empty)"),
+    ("s1\n,Bob\n", "roster line 2: an id is 1 to 64 letters, digits, '.', '_', '-' and '@', "
+                   "not beginning with '.' (the first field is empty)"),
 ])
 def test_a_bad_roster_is_one_line_and_writes_nothing(tmp_path, roster, message):
     (tmp_path / "roster.csv").write_text(roster)

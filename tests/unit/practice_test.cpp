@@ -228,3 +228,33 @@ TEST(Practice, TheGraderNamesTheRuleAProgramsFiguresFollow) {
   EXPECT_EQ(looks_like("inorder", "3\nP1\nfive\n", turnaround), std::nullopt);
   EXPECT_EQ(looks_like("texttaly", "notes.txt\n", turnaround), std::nullopt);
 }
+
+// What a program prints may be anything: a line of 50 KB with no line feed,
+// a run of 300 KB of digits. The figures are read with plain scans that
+// neither recurse nor backtrack, and a figure buried in the flood still counts.
+TEST(Practice, TheGraderReadsFiguresFromAnyOutputInBoundedWork) {
+  const std::string digits(300000, '7');
+  const std::string long_line(50000, 'x');
+  const struct {
+    const char* program;
+    const char* answers;
+    std::string printed;
+  } floods[] = {
+      {"inorder", "3\nP1\n5\nP2\n3\nP3\n8\n", long_line},
+      {"inorder", "3\nP1\n5\nP2\n3\nP3\n8\n", "\n" + long_line + " 1 " + digits},
+      {"inorder", "3\nP1\n5\nP2\n3\nP3\n8\n", "avg waiting time=" + digits + "." + digits},
+      {"agedpg", "3\n1\n2\n3\n", "number of Page Faults=" + digits},
+      {"agedpg", "3\n1\n2\n3\n", digits + "page fault ratio=" + std::string(100000, '-')},
+      {"safechk", "1\n1\n1\n1\n0\n0\n", "process " + digits + " is satisfie"},
+  };
+  for (const auto& flood : floods)
+    EXPECT_EQ(looks_like(flood.program, flood.answers, flood.printed), std::nullopt)
+        << flood.program << " on " << flood.printed.size() << " bytes";
+  // A figure after a flood is still read: the rows of turnaround times, after
+  // a 50 KB first line, are "turnaround taken as waiting".
+  const std::string rows =
+      "\n       P1\t               5\t   \t         5\n       P2\t               3\t   \t    "
+      "     8\n       P3\t               8\t   \t        16\n avg waiting time=9.666667";
+  EXPECT_EQ(looks_like("inorder", "3\nP1\n5\nP2\n3\nP3\n8\n", long_line + rows),
+            "turnaround taken as waiting");
+}
