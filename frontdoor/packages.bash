@@ -69,6 +69,8 @@ missing_of() {
   done
 }
 
+has_package_lists() { compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null; }
+
 # How a user runs a line as root: with sudo where it is installed, otherwise
 # as root itself.
 root_prefix() { command -v sudo >/dev/null && printf 'sudo '; return 0; }
@@ -99,8 +101,15 @@ install_missing() {
   [ ${#missing[@]} -eq 0 ] && return 0
   local line="apt-get install --no-install-recommends ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
+    local prefix
+    prefix=$(root_prefix)
     say "missing packages; install them$(as_root) with:"
-    echo "  $(root_prefix)$line" >&2
+    # A machine that never fetched the package lists (a container's image) fetches them first.
+    if has_package_lists; then
+      echo "  $prefix$line" >&2
+    else
+      echo "  ${prefix}apt-get update && $prefix$line" >&2
+    fi
     exit 1
   fi
   mkdir -p "$(dirname "$log")"
@@ -109,7 +118,7 @@ install_missing() {
   # The package lists are fetched only when there are none or they are stale.
   local install=(install -y --no-install-recommends "${missing[@]}")
   {
-    if ! compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null; then apt_get update; fi
+    has_package_lists || apt_get update
     apt_get "${install[@]}" || { apt_get update && apt_get "${install[@]}"; }
   } </dev/null >"$log" 2>&1 || { say "$line failed; the end of $log:"; tail -n 15 "$log" >&2; exit 1; }
 }
