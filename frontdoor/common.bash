@@ -1,7 +1,8 @@
 # The part of the front door shared by ./osdemo in a clone and the installed
 # osdemo: the list of programs, the menu, and running a program or a tool.
 # The including script sets programdir (where the sixteen programs are),
-# tooldir (osdemo-cases, osdemo-grade, osdemo-practice, osdemo-compare) and version.
+# tooldir (osdemo-cases, osdemo-grade, osdemo-practice, osdemo-compare), version
+# and invocation, the command as its user types it (./osdemo in a clone).
 # shellcheck shell=bash disable=SC2154
 
 programs=(
@@ -217,7 +218,8 @@ answer_at_once() {
     list) list_programs ;;
     *)
       [ $# -eq 2 ] && [[ $2 == -h || $2 == --help ]] && is_program "$1" || return 1
-      summary "$1"
+      # The runs to try name the command as it is typed here.
+      summary "$1" | sed -E "/^(Try|Usage):/ s|(^\| )osdemo |\1$invocation |"
       ;;
   esac
 }

@@ -92,7 +92,8 @@ def test_the_run_each_program_summary_suggests_works_as_printed(prefix, tmp_path
                              env=env, timeout=30)
     assert (summary.returncode, summary.stderr) == (0, "")
     clone = subprocess.run([str(ROOT / "osdemo"), name, "--help"], capture_output=True, text=True)
-    assert clone.stdout == summary.stdout
+    # In a clone the command is typed ./osdemo.
+    assert clone.stdout.replace(" ./osdemo ", " osdemo ") == summary.stdout
     [command] = [line[len("Try:  "):] for line in summary.stdout.splitlines()
                  if line.startswith("Try:  ")]
     done = subprocess.run(["bash", "-c", command], capture_output=True, cwd=tmp_path, env=env,

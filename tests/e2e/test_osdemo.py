@@ -116,7 +116,7 @@ def test_a_programs_help_is_its_summary_without_starting_it(tmp_path, name, opti
     lines = done.stdout.splitlines()
     assert lines[0].startswith(f"{name}: ")
     assert any(line.startswith("Dialogue: ") or line.startswith("Usage: ") for line in lines)
-    assert any(line.startswith("Try:  ") and f"osdemo {name}" in line for line in lines)
+    assert any(line.startswith("Try:  ") and f" ./osdemo {name}" in line for line in lines)
     assert lines[-1] == f"More: man osdemo-{name}"
     assert not (clone / "build").exists()
 
