@@ -48,7 +48,7 @@ void Console::finish_output() {
   flush_output();
   Console& c = console();
   if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1) {
-    terminal::write_all(STDOUT_FILENO, "\n", 1);
+    terminal::end_last_line();
     c.screen.put("\n");
   }
   if (!terminal::size_warning().empty() && system_calls.is_terminal(STDERR_FILENO))
@@ -193,12 +193,12 @@ static bool take_number(short& target, const char* what, bool forgiving) {
   std::string answer = input.next_word();
   switch (scan_number(input, target)) {
     case Scan::ok:
-      record_scanned("number " + std::to_string(target));
+      record_scanned("number " + std::string(what) + ": " + std::to_string(target));
       input.answer_read();
       return true;
     case Scan::not_a_number:
       if (!forgiving) bad_input("expected a number for %s, got \"%s\"", what, quote_answer(answer));
-      record_scanned("unread");
+      record_scanned("unread " + std::string(what));
       return false;
     case Scan::out_of_range:
       bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
@@ -230,7 +230,7 @@ void read_word(char* word, int capacity, const char* what) {
     bad_input("%s holds at most %d characters (got \"%s\")", what, capacity - 1,
               quote_answer(answer));
   std::memcpy(word, answer.c_str(), answer.size() + 1);
-  record_scanned("word " + answer);
+  record_scanned("word " + std::string(what) + ": " + answer);
   input.answer_read();
 }
 

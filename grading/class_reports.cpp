@@ -6,12 +6,6 @@
 
 namespace {
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 // A CSV field, quoted when it must be.
 std::string field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -68,8 +62,8 @@ Counts counts(const std::vector<Graded>& results) {
 }
 
 std::string student_line(const StudentResult& student) {
-  const std::string head = student.id + " score " + number(totals(student.results).score) + " of " +
-                           number(student.max_score) + ": ";
+  const std::string head = student.id + " score " + number_text(totals(student.results).score) +
+                           " of " + number_text(student.max_score) + ": ";
   const std::string note = student.note.empty() ? "" : " (" + student.note + ")";
   if (!student.missing.empty()) return head + student.missing + note + "\n";
   const Counts sum = counts(student.results);
@@ -91,8 +85,8 @@ std::string class_summary(const std::vector<StudentResult>& students) {
     perfect += student.missing.empty() && sum.passed == static_cast<int>(student.results.size());
   }
   const double mean = students.empty() ? 0 : scores / static_cast<double>(students.size());
-  return std::to_string(students.size()) + " students, mean score " + number(mean) + " of " +
-         number(most) + "; " + std::to_string(perfect) + " passed every case, " +
+  return std::to_string(students.size()) + " students, mean score " + number_text(mean) + " of " +
+         number_text(most) + "; " + std::to_string(perfect) + " passed every case, " +
          std::to_string(missing) + " without a program" +
          (noted > 0 ? ", " + std::to_string(noted) + " not on the roster" : "") + "\n";
 }
@@ -107,11 +101,11 @@ std::string gradebook_csv(const std::vector<StudentResult>& students) {
   csv += ",note\n";
   for (const auto& student : students) {
     const Counts sum = counts(student.results);
-    std::vector<std::string> row = {field(student.id), number(totals(student.results).score),
-                                    number(student.max_score)};
+    std::vector<std::string> row = {field(student.id), number_text(totals(student.results).score),
+                                    number_text(student.max_score)};
     for (int count : {sum.passed, sum.failed, sum.timeout, sum.crash, sum.too_much_output})
       row.push_back(std::to_string(count));
-    for (const auto& name : classes) row.push_back(number(class_score(student, name)));
+    for (const auto& name : classes) row.push_back(number_text(class_score(student, name)));
     const bool both = !student.missing.empty() && !student.note.empty();
     row.push_back(field(student.missing + (both ? "; " : "") + student.note));
     for (std::size_t i = 0; i < row.size(); i++) {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "class_grading.h"
+#include "class_outputs.h"
 #include "grade_options.h"
 #include "grade_pool.h"
 #include "processes.h"
@@ -142,8 +143,7 @@ int grade_one(const Options& options, const Suite& suite) {
   kill_children_until_none();
   if (!setup_error.empty()) stop(setup_error);
   const Totals sum = totals(results);
-  std::printf("%s%d of %zu cases passed, score %g of %g\n", options.tap ? "# " : "", sum.passed,
-              results.size(), sum.score, sum.max_score);
+  std::printf("%s%s", options.tap ? "# " : "", cases_summary(results).c_str());
   const std::string name = suite_name(options, suite.program);
   write_reports({{options.junit, junit_report(name, results)},
                  {options.json, json_report(name, results)},
@@ -173,9 +173,14 @@ int grade_submissions(const Options& options, const ClassSuites& suites) {
         totals(student.result.results).passed == static_cast<int>(student.result.results.size());
   }
   std::printf("%s", class_summary(results).c_str());
-  write_reports(
-      {{options.csv, gradebook_csv(results)},
-       {options.json, class_json_report(suite_name(options, suites.program()), results)}});
+  const ClassOutputs outputs{options.csv,        options.json,         options.html,
+                             options.gradescope, options.junit,        options.tap_directory,
+                             options.feedback,   options.show_expected};
+  try {
+    write_class_outputs(outputs, suite_name(options, suites.program()), results);
+  } catch (const std::exception& failure) {
+    stop(failure.what());
+  }
   return all_passed ? 0 : 1;
 }
 

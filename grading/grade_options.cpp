@@ -45,13 +45,42 @@ void add_limits(CLI::App& app, Options& options) {
 }
 
 void add_reports(CLI::App& app, Options& options) {
-  app.add_option("--junit", options.junit, "write JUnit XML to FILE")->type_name("FILE");
+  app.add_option("--junit", options.junit,
+                 "write JUnit XML to FILE; with --class, DIR/ID.xml per student")
+      ->type_name("FILE|DIR");
   app.add_option("--json", options.json, "write the results as JSON to FILE")->type_name("FILE");
-  app.add_option("--gradescope", options.gradescope, "write an autograder results.json to FILE")
-      ->type_name("FILE");
+  app.add_option("--gradescope", options.gradescope,
+                 "write an autograder results.json to FILE; with --class, DIR/ID.json per student")
+      ->type_name("FILE|DIR");
+  app.add_option("--tap", options.tap_directory,
+                 "standard output in TAP only; with --class, DIR/ID.tap per student")
+      ->type_name("[DIR]")
+      ->expected(0, 1);
   app.add_option("--csv", options.csv, "with --class: write the gradebook to FILE")
       ->type_name("FILE");
-  app.add_flag("--tap", options.tap, "standard output in TAP only");
+  app.add_option("--html", options.html, "with --class: write the class report to FILE")
+      ->type_name("FILE");
+  app.add_option("--feedback", options.feedback,
+                 "with --class: DIR/ID.txt and DIR/ID.html, each student's feedback")
+      ->type_name("DIR");
+  app.add_flag("--show-expected", options.show_expected,
+               "feedback shows the expected lines of a diff too");
+}
+
+// The options that need --class, and --tap's directory, which only it has.
+void check_class_options(const CLI::App& app, const Options& options) {
+  const bool tap = app.count("--tap") > 0;
+  if (options.submissions.empty()) {
+    for (const auto& [name, value] : {std::pair{"--csv", options.csv},
+                                      {"--roster", options.roster},
+                                      {"--html", options.html},
+                                      {"--feedback", options.feedback}})
+      if (!value.empty()) stop(std::string(name) + " needs --class");
+    if (!options.tap_directory.empty())
+      stop("--tap takes a directory only with --class (alone, TAP goes to standard output)");
+  } else if (tap && options.tap_directory.empty()) {
+    stop("with --class, --tap names the directory of the students' TAP files: --tap DIR");
+  }
 }
 
 }  // namespace
@@ -107,8 +136,8 @@ Options parse_options(int argc, char** argv) {
                                                           : Whitespace::exact;
   if (separator >= argc - 1)
     stop("no program to grade (give it after --: osdemo grade DIR -- PROGRAM)");
-  if (!options.csv.empty() && options.submissions.empty()) stop("--csv needs --class");
-  if (!options.roster.empty() && options.submissions.empty()) stop("--roster needs --class");
+  check_class_options(app, options);
+  options.tap = app.count("--tap") > 0 && options.submissions.empty();
   for (int i = separator + 1; i < argc; i++) options.grading.command.push_back(argv[i]);
   return options;
 }

@@ -10,6 +10,8 @@ struct Options {
   Settings grading;
   int jobs = 0;
   std::string junit, json, gradescope, csv;
+  std::string tap_directory, feedback, html;  // with --class
+  bool show_expected = false;
   std::string submissions;            // --class: one directory per student
   std::string roster, roster_column;  // the class's students, their ids' column
   bool tap = false;

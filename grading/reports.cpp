@@ -12,23 +12,6 @@ namespace {
 
 using study::xml_escaped;
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
-std::string indented(const std::string& text, const std::string& margin) {
-  std::string result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    result += margin + text.substr(start, end - start) + "\n";
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return result;
-}
-
 // Removed lines of a diff in red, added ones in green.
 std::string coloured(const std::string& report, bool colour) {
   if (!colour) return report;
@@ -48,6 +31,23 @@ std::string coloured(const std::string& report, bool colour) {
 }
 
 }  // namespace
+
+std::string number_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string indented(const std::string& text, const std::string& margin) {
+  std::string result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    result += margin + text.substr(start, end - start) + "\n";
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return result;
+}
 
 std::string verdict_text(const Graded& graded) {
   switch (graded.verdict) {
@@ -86,10 +86,11 @@ std::string junit_report(const std::string& suite_name, const std::vector<Graded
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml += "<testsuites tests=\"" + count + "\" failures=\"" + failures + "\">\n";
   xml += "  <testsuite name=\"" + xml_escaped(suite_name) + "\" tests=\"" + count +
-         "\" failures=\"" + failures + "\" errors=\"0\" time=\"" + number(seconds) + "\">\n";
+         "\" failures=\"" + failures + "\" errors=\"0\" time=\"" + number_text(seconds) + "\">\n";
   for (const auto& graded : results) {
     xml += "    <testcase classname=\"" + xml_escaped(suite_name + "." + graded.class_name) +
-           "\" name=\"" + xml_escaped(graded.name) + "\" time=\"" + number(graded.seconds) + "\"";
+           "\" name=\"" + xml_escaped(graded.name) + "\" time=\"" + number_text(graded.seconds) +
+           "\"";
     if (graded.verdict == Verdict::pass) {
       xml += "/>\n";
       continue;
@@ -146,6 +147,38 @@ std::string tap_line(int number, const Graded& graded) {
   std::string text = std::string(passed ? "ok " : "not ok ") + std::to_string(number) + " - " +
                      graded.name + (passed ? "" : " # " + verdict_text(graded)) + "\n";
   return text + indented(terminal_text(graded.report), "# ");
+}
+
+std::string cases_summary(const std::vector<Graded>& results) {
+  const Totals sum = totals(results);
+  return std::to_string(sum.passed) + " of " + std::to_string(results.size()) +
+         " cases passed, score " + number_text(sum.score) + " of " + number_text(sum.max_score) +
+         "\n";
+}
+
+std::string tap_report(const std::vector<Graded>& results) {
+  std::string text = "TAP version 13\n1.." + std::to_string(results.size()) + "\n";
+  for (std::size_t i = 0; i < results.size(); i++)
+    text += tap_line(static_cast<int>(i) + 1, results[i]);
+  return text + "# " + cases_summary(results);
+}
+
+std::string report_for_students(const std::string& report, bool show_expected) {
+  if (show_expected) return report;
+  std::string shown;
+  std::size_t start = 0;
+  bool dropped = false;
+  while (start < report.size()) {
+    const std::size_t end = report.find('\n', start);
+    const std::size_t next = end == std::string::npos ? report.size() : end + 1;
+    // A diff's expected lines, and its "--- expected" heading, begin with '-'
+    // (no other line of a report does), and so does the "\ no line end"
+    // note of such a line that follows it.
+    dropped = report[start] == '-' || (dropped && report[start] == '\\');
+    if (!dropped) shown += report.substr(start, next - start);
+    start = next;
+  }
+  return shown;
 }
 
 std::string case_lines(const Graded& graded, bool colour) {

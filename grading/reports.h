@@ -17,6 +17,11 @@ struct Graded {
   double seconds = 0;
 };
 
+// A score or a count as the reports write it: "%g".
+std::string number_text(double value);
+// Each line of "text" after "margin".
+std::string indented(const std::string& text, const std::string& margin);
+
 // "PASS", "FAIL", "TIMEOUT", "CRASH SIGSEGV", "TOO MUCH OUTPUT".
 std::string verdict_text(const Graded& graded);
 
@@ -37,6 +42,15 @@ std::string gradescope_report(const std::vector<Graded>& results);
 // report indented, coloured when asked.
 std::string case_lines(const Graded& graded, bool colour);
 std::string tap_line(int number, const Graded& graded);  // "ok 1 - NAME" and comment lines
+// "14 of 15 cases passed, score 14 of 15"
+std::string cases_summary(const std::vector<Graded>& results);
+// A whole run in TAP: the plan, a line per case, the summary as a comment.
+std::string tap_report(const std::vector<Graded>& results);
+
+// A report as a student is shown it: the diffs hold only the student's own
+// lines near the first difference, not the expected ones, unless
+// "show_expected".
+std::string report_for_students(const std::string& report, bool show_expected);
 
 // A student of a class: its cases, or why it has none (no program, no
 // submission), and what else the gradebook says of it ("not on the roster").

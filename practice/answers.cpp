@@ -72,6 +72,10 @@ std::optional<bool> yes_no_of(const std::string& text) {
   return std::nullopt;
 }
 
+bool is_frames(const Cell& cell) {
+  return cell.column == "frames";
+}
+
 }  // namespace
 
 bool same_answer(AnswerKind kind, const std::string& answer, const std::string& value) {
@@ -101,6 +105,55 @@ bool same_answer(AnswerKind kind, const std::string& answer, const std::string& 
     }
   }
   return false;
+}
+
+std::optional<std::string> request_again(const Cell& cell, const std::string& answer) {
+  switch (cell.kind) {
+    case AnswerKind::whole:
+      if (whole_of(answer)) return std::nullopt;
+      return "a whole number, please";
+    case AnswerKind::decimal:
+      if (decimal_of(answer)) return std::nullopt;
+      return "a number, please";
+    case AnswerKind::pages:
+    case AnswerKind::page_set: {
+      const auto tokens = page_tokens(answer);
+      const bool readable =
+          !tokens.empty() &&
+          std::all_of(tokens.begin(), tokens.end(), [&](const std::string& token) {
+            return whole_of(token) || (is_frames(cell) && token == "-");
+          });
+      if (readable) return std::nullopt;
+      return is_frames(cell) ? "pages apart by blanks, - for an empty frame, please"
+                             : "numbers apart by blanks, please";
+    }
+    case AnswerKind::name:
+      if (!trimmed(answer).empty()) return std::nullopt;
+      return "an answer, please";
+    case AnswerKind::yes_no:
+      if (yes_no_of(answer)) return std::nullopt;
+      return "yes or no, please";
+  }
+  return std::nullopt;
+}
+
+std::string answer_form(const Cell& cell) {
+  switch (cell.kind) {
+    case AnswerKind::decimal:
+      return " (two decimals)";
+    case AnswerKind::pages:
+      return is_frames(cell) ? " (pages in frame order, - for an empty frame)"
+                             : " (numbers apart by blanks)";
+    case AnswerKind::page_set:
+      return is_frames(cell) ? " (pages in any order, - for an empty frame)"
+                             : " (numbers in any order)";
+    case AnswerKind::yes_no:
+      return " (yes or no)";
+    case AnswerKind::whole:
+    case AnswerKind::name:
+      break;
+  }
+  return "";
 }
 
 void add_to_list(std::string& text, const std::string& separator, const std::string& item) {

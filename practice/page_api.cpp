@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "answers.h"
 #include "marking.h"
 #include "topics.h"
 
@@ -56,7 +57,13 @@ std::string check_json(const std::string& topic, const std::string& seed,
       verdicts.push_back(nullptr);
       continue;
     }
-    verdicts.push_back(marking.answer(0, cell, given[cell].get<std::string>()));
+    const std::string& text = given[cell].get_ref<const std::string&>();
+    // An answer that cannot be read is asked for again, not marked.
+    if (const auto again = request_again(marking.problems()[0].cells[cell], text)) {
+      verdicts.push_back(*again);
+      continue;
+    }
+    verdicts.push_back(marking.answer(0, cell, text));
     answered++;
   }
   const auto mistake = marking.mistake();

@@ -10,9 +10,11 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "answers.h"
 #include "marking.h"
 #include "sheet_html.h"
 #include "text.h"
@@ -47,10 +49,15 @@ study::ChartStyle terminal_style(bool ascii) {
                                 locale ? locale : "");
 }
 
-std::string heading_of(const Options& options) {
-  std::string heading = options.topic + ", seed " + options.seed;
-  if (!options.student.empty()) heading += ", student " + options.student;
-  return heading;
+// Whether two paths name one file, existing or about to be written.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const auto resolved = [&](const std::string& path) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error)
+        .lexically_normal();
+  };
+  return resolved(a) == resolved(b);
 }
 
 void write_or_stop(const std::string& path, const std::string& text) {
@@ -77,9 +84,16 @@ bool ask(Marking& marking, bool typed) {
     std::cout << (p > 0 ? "\n" : "") << problem_text(problems[p], int(p + 1), int(problems.size()))
               << "\n";
     for (size_t c = 0; c < problems[p].cells.size(); c++) {
-      std::cout << question_of(problems[p].cells[c]) << (typed ? " " : "\n") << std::flush;
+      const Cell& cell = problems[p].cells[c];
       std::string answer;
-      if (!std::getline(std::cin, answer)) return false;
+      // An answer that cannot be read as one is asked for again, not marked.
+      for (;;) {
+        std::cout << question_of(cell) << (typed ? " " : "\n") << std::flush;
+        if (!std::getline(std::cin, answer)) return false;
+        const auto again = request_again(cell, answer);
+        if (!again) break;
+        std::cout << *again << "\n";
+      }
       std::cout << marking.answer(p, c, answer) << "\n";
     }
   }
@@ -140,6 +154,9 @@ int main(int argc, char** argv) {
   const Topic* topic = topic_named(options.topic);
   if (topic == nullptr) stop("no topic named " + options.topic + " (--list shows them)");
   if (!options.student.empty() && options.seed.empty()) stop("--student needs the course's --seed");
+  if (!options.worksheet.empty() && !options.key.empty() &&
+      same_file(options.worksheet, options.key))
+    stop("--worksheet and --key name the same file: the key would take the sheet's place");
   if (options.seed.empty()) {
     options.seed =
         std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 100000);
@@ -148,9 +165,10 @@ int main(int argc, char** argv) {
   }
   const auto problems = problem_set(*topic, options.seed, options.student, options.count);
   if (!options.worksheet.empty() || !options.key.empty()) {
+    const SheetHeading heading{options.topic, options.student, sheet_id(problems, options.student)};
     if (!options.worksheet.empty())
-      write_or_stop(options.worksheet, worksheet_html(problems, heading_of(options)));
-    if (!options.key.empty()) write_or_stop(options.key, key_html(problems, heading_of(options)));
+      write_or_stop(options.worksheet, worksheet_html(problems, heading));
+    if (!options.key.empty()) write_or_stop(options.key, key_html(problems, heading));
     return 0;
   }
   const auto style = terminal_style(options.ascii);

@@ -41,6 +41,10 @@ struct Problem {
   std::string topic;
   std::vector<std::string> given;  // the problem's statement, a line each
   std::vector<Cell> cells;         // in the order they are asked
+  // Figures a sheet leaves room for because an asked cell is built on them
+  // (each job's turnaround under its average): blank on the worksheet,
+  // filled in on the key, never asked or marked.
+  std::vector<Cell> workings;
   std::vector<std::string> explanation;
   std::vector<WrongRule> wrong_rules;
   // The run drawn as a chart in the explanation, when there is one.

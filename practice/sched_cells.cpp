@@ -51,6 +51,10 @@ void add_sched_cells(Problem& problem, const std::vector<std::string>& names, co
   const std::string turns =
       "average turnaround time (finish - arrival) = " + sum_text(right.turnaround) + " = " +
       values[names.size() + 1];
+  for (size_t i = 0; i < names.size(); i++)
+    problem.workings.push_back(
+        {names[i], "turnaround time", AnswerKind::whole, std::to_string(right.turnaround[i]),
+         names[i] + "'s turnaround is " + std::to_string(right.turnaround[i])});
   problem.cells.push_back(
       {"average", "waiting time", AnswerKind::decimal, values[names.size()], waits});
   problem.cells.push_back(

@@ -10,8 +10,20 @@
 
 namespace practice {
 
-// `heading` names the set: topic, seed and student.
-std::string worksheet_html(const std::vector<Problem>& problems, const std::string& heading);
-std::string key_html(const std::vector<Problem>& problems, const std::string& heading);
+// What heads a sheet and its key: the topic, the student (empty for a
+// class's shared set) and the sheet's id.
+struct SheetHeading {
+  std::string topic;
+  std::string student;
+  std::string id;
+};
+
+// The id a sheet and its key both show, so they can be matched: a digest of
+// the problems as the sheet states them and of the student, so it tells
+// nothing the sheet does not already show (the seed least of all).
+std::string sheet_id(const std::vector<Problem>& problems, const std::string& student);
+
+std::string worksheet_html(const std::vector<Problem>& problems, const SheetHeading& heading);
+std::string key_html(const std::vector<Problem>& problems, const SheetHeading& heading);
 
 }  // namespace practice

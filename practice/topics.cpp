@@ -1,6 +1,8 @@
 // topics.cpp: the list of topics and the derivation of each problem's seed.
 #include "topics.h"
 
+#include "answers.h"
+
 namespace practice {
 
 const std::vector<Topic>& topics() {
@@ -47,7 +49,7 @@ std::vector<Problem> problem_set(const Topic& topic, const std::string& course_s
 }
 
 std::string question_of(const Cell& cell) {
-  return cell.row + ", " + cell.column + "?";
+  return cell.row + ", " + cell.column + answer_form(cell) + "?";
 }
 
 }  // namespace practice

@@ -9,11 +9,13 @@
 
 namespace study {
 
-// One stretch of time on the CPU; no process means the CPU stood idle.
+// One stretch of time on the CPU; no process means the CPU stood idle, or
+// spent the time on a context switch.
 struct Segment {
   std::optional<std::string> process;
   long long start = 0;
   long long end = 0;
+  bool switching = false;  // the cost of a context switch
 };
 
 using Timeline = std::vector<Segment>;

@@ -40,7 +40,7 @@ DiskComparison compare_disk(std::vector<long long> requests,
 
 std::string disk_text(const DiskComparison& c, const ChartStyle& style) {
   const DiskOptions& o = c.options;
-  std::string out = std::to_string(c.requests.size()) + " requests, the head at " +
+  std::string out = plural(long(c.requests.size()), "request") + ", the head at " +
                     std::to_string(o.head) + " moving " + (o.down ? "down" : "up") +
                     ", cylinders 0 to " + std::to_string(o.cylinders - 1) + "\n";
   out += paragraph(rules(o), style.width);

@@ -13,6 +13,10 @@ std::string paragraph(const std::string& text, int width) {
   return out;
 }
 
+std::string plural(long long count, const std::string& noun, const std::string& nouns) {
+  return std::to_string(count) + " " + (count == 1 ? noun : nouns.empty() ? noun + "s" : nouns);
+}
+
 std::string fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);

@@ -53,10 +53,12 @@ std::string rules(const SchedComparison& c) {
     rules.push_back("a waiting job's priority number falls by one for every " +
                     std::to_string(o.aging) + " units it has waited");
   rules.push_back("the CPU is idle while nothing has arrived");
-  rules.push_back("a context switch is a dispatch of a job directly after another job ran" +
-                  (o.switch_cost > 0 ? " and costs " + std::to_string(o.switch_cost) +
-                                           " idle units, after which the job to run is chosen"
-                                     : std::string()));
+  rules.push_back(
+      "a context switch is a dispatch of a job directly after another job ran (a dispatch after "
+      "idle time is none)" +
+      (o.switch_cost > 0 ? " and costs " + plural(o.switch_cost, "unit") +
+                               ", drawn as switch, after which the job to run is chosen"
+                         : std::string()));
   rules.push_back(
       "response = start - arrival, turnaround = finish - arrival, waiting = "
       "turnaround - burst");
@@ -83,8 +85,8 @@ std::string figures_line(const Schedule& s) {
   return "average waiting " + fixed(s.average_waiting(), 2) + ", turnaround " +
          fixed(s.average_turnaround(), 2) + ", response " + fixed(s.average_response(), 2) +
          "; utilisation " + fixed(100 * s.utilisation(), 1) + "%, throughput " +
-         fixed(s.throughput(), 4) + " jobs a unit, " + std::to_string(s.context_switches) +
-         " context switches";
+         fixed(s.throughput(), 4) + " jobs a unit, " +
+         plural(s.context_switches, "context switch", "context switches");
 }
 
 std::string summary(const SchedComparison& c) {
@@ -113,8 +115,8 @@ SchedComparison compare_sched(std::vector<Job> jobs, const std::vector<SchedPoli
 std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
   std::vector<std::string> names;
   for (const Schedule& s : c.schedules) names.emplace_back(policy_name(s.policy));
-  std::string out = std::to_string(c.jobs.size()) + " process" + (c.jobs.size() == 1 ? "" : "es") +
-                    " under " + joined(names, ", ") + "\n";
+  std::string out =
+      plural(long(c.jobs.size()), "process", "processes") + " under " + joined(names, ", ") + "\n";
   out += paragraph(rules(c), style.width);
   for (const Schedule& s : c.schedules) {
     out += '\n';
@@ -134,9 +136,12 @@ nlohmann::ordered_json sched_json(const SchedComparison& c) {
   nlohmann::ordered_json policies = nlohmann::ordered_json::array();
   for (const Schedule& s : c.schedules) {
     nlohmann::ordered_json segments = nlohmann::ordered_json::array();
-    for (const Segment& seg : s.timeline)
-      segments.push_back(
-          {{"process", optional_json(seg.process)}, {"start", seg.start}, {"end", seg.end}});
+    for (const Segment& seg : s.timeline) {
+      nlohmann::ordered_json segment{
+          {"process", optional_json(seg.process)}, {"start", seg.start}, {"end", seg.end}};
+      if (seg.switching) segment["switch"] = true;
+      segments.push_back(std::move(segment));
+    }
     nlohmann::ordered_json processes = nlohmann::ordered_json::array();
     for (size_t j = 0; j < c.jobs.size(); ++j) {
       const JobFigures& f = s.jobs[j];

@@ -1,45 +1,45 @@
 // explain.cpp: from a program's name and record to its explanation.
-#include "explain.h"
+#include "study/explain/explain.h"
 
+#include <algorithm>
 #include <array>
 
 #include "json.h"
-#include "programs.h"
+#include "study/explain/programs.h"
+#include "study/programs/description.h"
 
 namespace study {
 
 namespace {
 
-using Explainer = Explained (*)(const RunFacts&, ScanRecord&);
+using Explainer = Explained (*)(const RunFacts&, const ScanRecord&, const Answers&);
 
 struct Entry {
-  const char* program;
+  const char* group;
   Explainer explain;
 };
 
-constexpr std::array<Entry, 16> explainers = {{
-    {"inorder", explain_scheduler},
-    {"burstord", explain_scheduler},
-    {"slicer", explain_scheduler},
-    {"turnque", explain_scheduler},
-    {"agedpg", explain_paging},
-    {"stalepg", explain_paging},
-    {"farsight", explain_paging},
-    {"rarepg", explain_paging},
-    {"rarepg2", explain_paging},
-    {"safechk", explain_safety},
-    {"texttaly", explain_text_file},
-    {"dupask", explain_text_file},
-    {"dupargs", explain_text_file},
-    {"flatcat", explain_directory},
-    {"usercat", explain_directory},
-    {"roottree", explain_directory},
+constexpr std::array<Entry, 5> explainers = {{
+    {"sched", explain_scheduler},
+    {"paging", explain_paging},
+    {"deadlock", explain_safety},
+    {"fileutil", explain_text_file},
+    {"dirview", explain_directory},
 }};
 
-const Entry* entry_of(const std::string& program) {
+Explainer explainer_of(const Description& description) {
   for (const Entry& entry : explainers)
-    if (program == entry.program) return &entry;
+    if (description.group == entry.group) return entry.explain;
   return nullptr;
+}
+
+// A program that reads files: its source is the value of role "source".
+bool reads_files(const Description& description) {
+  const auto& arguments = description.arguments;
+  if (std::find(arguments.begin(), arguments.end(), "source") != arguments.end()) return true;
+  for (const Step& step : description.dialogue)
+    if (step.field.role == "source") return true;
+  return false;
 }
 
 // What a run that ended early had read, and where it stopped.
@@ -58,29 +58,32 @@ Explained stopped_run(const RunFacts& facts, const ScanRecord& record) {
 }  // namespace
 
 bool is_explained_program(const std::string& program) {
-  return entry_of(program) != nullptr;
+  return description_of(program) != nullptr;
 }
 
 std::vector<std::string> files_to_read(const RunFacts& facts) {
-  if (facts.program == "dupargs")  // the source only: nothing is told of the copy's contents
-    return facts.args.size() == 2 ? std::vector<std::string>{facts.args[0]}
-                                  : std::vector<std::string>{};
-  if (facts.program != "texttaly" && facts.program != "dupask") return {};
+  const Description* description = description_of(facts.program);
+  if (!description || !reads_files(*description)) return {};
+  if (!description->arguments.empty())  // the source only: nothing is told of the copy's contents
+    return facts.args.size() == description->arguments.size()
+               ? std::vector<std::string>{facts.args[0]}
+               : std::vector<std::string>{};
+  const std::string& label = description->field("source").label;
   ScanRecord record(facts.record);
-  std::optional<std::string> name = record.word();
-  return name ? std::vector<std::string>{*name} : std::vector<std::string>{};
+  for (const Scanned& value : record.values())
+    if (value.kind == Scanned::word && value.label == label) return {value.text};
+  return {};
 }
 
 std::optional<Explained> explain_run(const RunFacts& facts) {
-  const Entry* entry = entry_of(facts.program);
+  const Description* description = description_of(facts.program);
+  if (!description) return std::nullopt;
   ScanRecord record(facts.record);
-  bool nothing_read = record.values().empty() && facts.program != "dupargs";
-  if (!entry || nothing_read) return std::nullopt;
-  bool reads_files =
-      facts.program == "dupargs" || facts.program == "dupask" || facts.program == "texttaly";
-  if (record.stop() && !reads_files) return stopped_run(facts, record);
-  Explained explained = entry->explain(facts, record);
-  if (record.ran_short()) return stopped_run(facts, record);
+  if (record.values().empty() && description->arguments.empty()) return std::nullopt;
+  if (record.stop() && !reads_files(*description)) return stopped_run(facts, record);
+  std::optional<Answers> answers = read_record(*description, record);
+  if (!answers) return stopped_run(facts, record);
+  Explained explained = explainer_of(*description)(facts, record, *answers);
   if (facts.status != 0 && !explained.stopped)
     explained.stopped = "the program ended with status " + std::to_string(facts.status);
   return explained;

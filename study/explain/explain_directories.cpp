@@ -7,27 +7,12 @@ namespace study {
 
 namespace {
 
-std::vector<std::string> words(ScanRecord& record, int count) {
-  std::vector<std::string> names;
-  for (int i = 0; i < count && !record.ran_short(); i++) names.push_back(record.need_word());
-  return names;
-}
-
-DirectoryRun drawn(const std::string& program, ScanRecord& record) {
-  if (program == "flatcat")
-    return run_flatcat(words(record, record.forgiving_number(0).value_or(0)));
-  if (program == "roottree") {
-    std::string root = record.need_word();
-    return run_roottree(root, words(record, record.need_number()));
-  }
+DirectoryRun drawn(const std::string& program, const Answers& answers) {
+  if (program == "flatcat") return run_flatcat(answers.words("name"));
+  if (program == "roottree") return run_roottree(answers.word("root"), answers.words("name"));
   std::vector<UserDirectory> directories;
-  int count = record.forgiving_number(0).value_or(0);
-  for (int i = 0; i < count && !record.ran_short(); i++) {
-    UserDirectory d;
-    d.name = record.need_word();
-    d.files = words(record, record.forgiving_number(0).value_or(0));
-    directories.push_back(d);
-  }
+  for (const Answers& directory : answers.each("directories"))
+    directories.push_back({directory.word("directory"), directory.words("name")});
   return run_usercat(directories);
 }
 
@@ -45,8 +30,8 @@ nlohmann::json node_json(const DirectoryNode& node) {
 
 }  // namespace
 
-Explained explain_directory(const RunFacts& facts, ScanRecord& record) {
-  DirectoryRun run = drawn(facts.program, record);
+Explained explain_directory(const RunFacts& facts, const ScanRecord&, const Answers& answers) {
+  DirectoryRun run = drawn(facts.program, answers);
   Explained e;
   e.program = facts.program;
   tree_lines(run.root, 0, e.steps);

@@ -66,17 +66,18 @@ Explained copy(Explained e, const std::string& source, const std::string& destin
 
 }  // namespace
 
-Explained explain_text_file(const RunFacts& facts, ScanRecord& record) {
+Explained explain_text_file(const RunFacts& facts, const ScanRecord& record,
+                            const Answers& answers) {
   Explained e;
   e.program = facts.program;
   e.stopped = record.stop();
   bool dupargs = facts.program == "dupargs";
   if (dupargs && facts.args.size() != 2)
     return copy(e, "", "", std::nullopt, false, "invalid number of arguments");
-  std::string source = dupargs ? facts.args[0] : record.need_word();
+  std::string source = dupargs ? facts.args[0] : answers.word("source");
   std::string destination = facts.program == "texttaly" ? ""
                             : dupargs                   ? facts.args[1]
-                                                        : record.need_word();
+                                                        : answers.word("destination");
   auto file = facts.files.find(source);
   std::optional<TextStreamReader> stored = file == facts.files.end() ? std::nullopt : file->second;
   if (facts.program == "texttaly") {

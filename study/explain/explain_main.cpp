@@ -19,6 +19,7 @@
 #include "explain.h"
 #include "json.h"
 #include "mapped_read.h"
+#include "record.h"
 #include "run_program.h"
 
 namespace {
@@ -131,8 +132,14 @@ int main(int argc, char** argv) {
     refuse(error.what(), 1);
   }
   study::RunFacts facts{options.program, run.record, options.args, run.status, {}};
-  for (const std::string& name : study::files_to_read(facts)) facts.files[name] = contents_of(name);
-  std::optional<study::Explained> explained = study::explain_run(facts);
+  std::optional<study::Explained> explained;
+  try {
+    for (const std::string& name : study::files_to_read(facts))
+      facts.files[name] = contents_of(name);
+    explained = study::explain_run(facts);
+  } catch (const study::RecordMismatch& error) {
+    refuse("cannot explain the run: " + std::string(error.what()), 1);
+  }
   if (explained) {
     study::ChartStyle style = study::chart_style_for(isatty(STDOUT_FILENO), std::getenv("NO_COLOR"),
                                                      options.ascii, locale_name());

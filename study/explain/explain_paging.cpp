@@ -7,23 +7,13 @@ namespace study {
 
 namespace {
 
-std::vector<int> references(ScanRecord& record, int count) {
-  std::vector<int> pages;
-  for (int i = 0; i < count && !record.ran_short(); i++) pages.push_back(record.need_number());
-  return pages;
-}
-
-// The run of the program's engine; nothing when the record runs short.
-PagingExplanation simulated(const std::string& program, ScanRecord& record) {
-  int count = record.need_number();
-  int frames = program == "farsight" ? record.need_number() : 0;
-  std::vector<int> pages = references(record, count);
-  if (program == "rarepg" || program == "rarepg2") frames = record.need_number();
-  if (record.ran_short()) return {};
+// The run of the program's engine on the reference string as typed.
+PagingExplanation simulated(const std::string& program, const Answers& answers) {
+  std::vector<int> pages = answers.numbers("page");
   if (program == "agedpg") return run_agedpg(pages);
   if (program == "stalepg") return run_stalepg(pages);
-  if (program == "farsight") return run_farsight(pages, frames);
-  return run_rarepg(pages, frames);
+  if (program == "farsight") return run_farsight(pages, answers.number("frames"));
+  return run_rarepg(pages, answers.number("frames"));
 }
 
 std::string step_text(const PagingStep& step, std::size_t index) {
@@ -36,8 +26,8 @@ std::string step_text(const PagingStep& step, std::size_t index) {
 
 }  // namespace
 
-Explained explain_paging(const RunFacts& facts, ScanRecord& record) {
-  PagingExplanation simulation = simulated(facts.program, record);
+Explained explain_paging(const RunFacts& facts, const ScanRecord&, const Answers& answers) {
+  PagingExplanation simulation = simulated(facts.program, answers);
   const PagingRun& run = simulation.run;
   Explained e;
   e.program = facts.program;

@@ -7,19 +7,16 @@ namespace study {
 
 namespace {
 
-SafetyState state_of(ScanRecord& record) {
+SafetyState state_of(const Answers& answers) {
   SafetyState state;
-  int processes = record.need_number(), resources = record.need_number();
-  for (int j = 0; j < resources && !record.ran_short(); j++) {
-    state.existing.push_back(record.need_number());
-    state.free.push_back(record.need_number());
+  for (const Answers& resource : answers.each("resource classes")) {
+    state.existing.push_back(resource.number("existing"));
+    state.free.push_back(resource.number("free"));
   }
-  for (auto* matrix : {&state.allocation, &state.request})
-    for (int i = 0; i < processes && !record.ran_short(); i++) {
-      matrix->emplace_back();
-      for (int j = 0; j < resources && !record.ran_short(); j++)
-        matrix->back().push_back(record.need_number());
-    }
+  for (const Answers& row : answers.each("allocation rows"))
+    state.allocation.push_back(row.numbers("allocation"));
+  for (const Answers& row : answers.each("request rows"))
+    state.request.push_back(row.numbers("request"));
   return state;
 }
 
@@ -73,9 +70,8 @@ nlohmann::json safety_json(const SafetyState& state, const SafetyRun& run) {
 
 }  // namespace
 
-Explained explain_safety(const RunFacts& facts, ScanRecord& record) {
-  SafetyState state = state_of(record);
-  if (record.ran_short()) return {};
+Explained explain_safety(const RunFacts& facts, const ScanRecord&, const Answers& answers) {
+  SafetyState state = state_of(answers);
   SafetyRun run = run_safechk(state);
   Explained e;
   e.program = facts.program;

@@ -9,32 +9,20 @@ namespace study {
 
 namespace {
 
-std::vector<TypedJob> named_jobs(ScanRecord& record, int count, bool with_arrival) {
+// The run of the program's engine on the jobs as typed.
+SchedulerRun scheduled(const std::string& program, const Answers& answers) {
+  if (program == "burstord") return run_burstord(answers.numbers("burst"));
   std::vector<TypedJob> jobs;
-  for (int i = 0; i < count && !record.ran_short(); i++) {
-    TypedJob job;
-    job.name = record.need_word();
-    if (with_arrival) job.arrival = record.need_number();
-    job.burst = record.need_number();
-    jobs.push_back(job);
+  for (const Answers& job : answers.each("jobs")) {
+    TypedJob typed;
+    typed.name = job.word("name");
+    if (program == "turnque") typed.arrival = job.number("arrival");
+    typed.burst = job.number("burst");
+    jobs.push_back(typed);
   }
-  return jobs;
-}
-
-// The run of the program's engine; nothing when the record runs short.
-SchedulerRun scheduled(const std::string& program, ScanRecord& record) {
-  int count = record.need_number();
-  if (program == "burstord") {
-    std::vector<int> bursts;
-    for (int i = 0; i < count && !record.ran_short(); i++) bursts.push_back(record.need_number());
-    return record.ran_short() ? SchedulerRun{} : run_burstord(bursts);
-  }
-  std::vector<TypedJob> jobs = named_jobs(record, count, program == "turnque");
-  int quantum = program == "turnque" ? record.need_number() : 0;
-  if (record.ran_short()) return {};
   if (program == "inorder") return run_inorder(jobs);
   if (program == "slicer") return run_slicer(jobs);
-  return run_turnque(jobs, quantum);
+  return run_turnque(jobs, answers.number("quantum"));
 }
 
 std::string step_text(const SchedulerEvent& event) {
@@ -46,8 +34,8 @@ std::string step_text(const SchedulerEvent& event) {
 
 }  // namespace
 
-Explained explain_scheduler(const RunFacts& facts, ScanRecord& record) {
-  SchedulerRun run = scheduled(facts.program, record);
+Explained explain_scheduler(const RunFacts& facts, const ScanRecord&, const Answers& answers) {
+  SchedulerRun run = scheduled(facts.program, answers);
   Explained e;
   e.program = facts.program;
   e.timeline = run.timeline;

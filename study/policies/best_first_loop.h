@@ -27,7 +27,7 @@ Schedule best_first_loop(SchedPolicy policy, const std::vector<Job>& jobs, CpuRe
         now = arrivals.next_time();
         continue;
       }
-      if (cpu.owes_switch(ready.best(now))) {
+      if (cpu.owes_switch(ready.best(now), now)) {
         now = cpu.pay_switch(now);
         continue;
       }

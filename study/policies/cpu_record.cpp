@@ -6,6 +6,11 @@
 #include <utility>
 
 namespace study {
+namespace {
+
+constexpr int switching = -2;
+
+}  // namespace
 
 CpuRecord::CpuRecord(const std::vector<Job>& jobs, long long switch_cost)
     : jobs_(jobs),
@@ -20,7 +25,7 @@ CpuRecord::CpuRecord(const std::vector<Job>& jobs, long long switch_cost)
 long long CpuRecord::pay_switch(long long now) {
   ++switches_;
   switch_paid_ = true;
-  append(-1, now, now + switch_cost_);
+  append(switching, now, now + switch_cost_);
   now_ = now + switch_cost_;
   return now_;
 }
@@ -57,7 +62,7 @@ Schedule CpuRecord::result(SchedPolicy policy) const {
   for (const Stretch& s : stretches_) {
     std::optional<std::string> name;
     if (s.job >= 0) name = jobs_[s.job].name;
-    out.timeline.push_back({std::move(name), s.start, s.end});
+    out.timeline.push_back({std::move(name), s.start, s.end, s.job == switching});
   }
   out.jobs.resize(jobs_.size());
   for (size_t j = 0; j < jobs_.size(); ++j) {

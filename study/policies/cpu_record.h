@@ -15,12 +15,13 @@ class CpuRecord {
   CpuRecord(const std::vector<Job>& jobs, long long switch_cost);
 
   long long remaining(int job) const { return remaining_[job]; }
-  // True when dispatching `job` now switches away from another job that ran
-  // directly before, and the switch costs time not yet spent.
-  bool owes_switch(int job) const {
-    return switch_cost_ > 0 && !switch_paid_ && last_ != -1 && last_ != job;
+  // True when dispatching `job` at `now` switches away from another job that
+  // ran until `now` (after idle time there is nothing to switch from), and the
+  // switch costs time not yet spent.
+  bool owes_switch(int job, long long now) const {
+    return switch_cost_ > 0 && !switch_paid_ && last_ != -1 && last_ != job && now == now_;
   }
-  // Spends the switch's idle units from `now`; the engine chooses afresh after
+  // Spends the switch's units from `now`; the engine chooses afresh after
   // them. Returns the time the switch ends.
   long long pay_switch(long long now);
   // `job` runs from `from` to `to`; the CPU stood idle before `from` if it was
@@ -30,7 +31,7 @@ class CpuRecord {
 
  private:
   struct Stretch {
-    int job;  // -1: idle
+    int job;  // -1: idle, -2: a context switch
     long long start;
     long long end;
   };

@@ -107,7 +107,7 @@ class FeedbackRun {
       now_ = arrivals_.next_time();
       return false;
     }
-    if (cpu_.owes_switch(levels_.front())) {
+    if (cpu_.owes_switch(levels_.front(), now_)) {
       now_ = cpu_.pay_switch(now_);
       return false;
     }

@@ -22,7 +22,7 @@ Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options) 
       now = arrivals.next_time();
       continue;
     }
-    if (cpu.owes_switch(queue.front())) {
+    if (cpu.owes_switch(queue.front(), now)) {
       now = cpu.pay_switch(now);
       continue;
     }

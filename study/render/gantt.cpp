@@ -28,10 +28,13 @@ Timeline with_idle_gaps(const Timeline& timeline) {
 
 namespace {
 
+constexpr int idle = -1;
+constexpr int switching = -2;
+
 // One segment as drawn: its name, its fill and its width in columns.
 struct Cell {
   std::string label;
-  int colour = -1;  // the process's position; -1 for idle
+  int colour = idle;  // the process's position, or idle or switching
   long long start = 0;
   int width = 0;
 };
@@ -39,7 +42,8 @@ struct Cell {
 std::string fill_of(int colour, const ChartStyle& style) {
   static const char* const shades[] = {"█", "▓", "▒", "░"};
   static const char* const ascii[] = {"#", "=", "+", "%", "*", "@"};
-  if (colour < 0) return style.unicode ? "·" : ".";
+  if (colour == idle) return style.unicode ? "·" : ".";
+  if (colour == switching) return style.unicode ? "╱" : "/";
   if (style.colour) return style.unicode ? "█" : "#";
   return style.unicode ? shades[colour % 4] : ascii[colour % 6];
 }
@@ -57,7 +61,9 @@ std::vector<Cell> cells_of(const Timeline& filled, const ChartStyle& style) {
   std::vector<Cell> cells;
   for (const Segment& segment : filled) {
     Cell cell;
-    cell.label = shortened(printable(segment.process.value_or("idle")), widest_label);
+    cell.label = shortened(
+        printable(segment.process.value_or(segment.switching ? "switch" : "idle")), widest_label);
+    if (segment.switching) cell.colour = switching;
     if (segment.process)
       cell.colour =
           static_cast<int>(std::find(names.begin(), names.end(), *segment.process) - names.begin());

@@ -6,7 +6,8 @@
 //   ████████▓▓▓▓▓·····▒▒▒▒
 //   0       8    13   17  21
 //
-// A gap between two segments is drawn as an idle stretch. A long schedule
+// A gap between two segments is drawn as an idle stretch; a context switch's
+// cost is drawn as "switch". A long schedule
 // wraps into further rows, each within style.width columns (a single name
 // too wide for a row is shortened).
 #pragma once

@@ -68,8 +68,9 @@ std::string gantt_svg(const Timeline& timeline, const std::string& title) {
                 ? static_cast<int>(std::find(names.begin(), names.end(), *segment.process) -
                                    names.begin())
                 : -1;
-    svg.rect(x, bar_top, w, bar_height, n < 0 ? "#DDDDDD" : svg_colour(n), "#000000");
-    std::string label = segment.process.value_or("idle");
+    const char* unnamed = segment.switching ? "#999999" : "#DDDDDD";
+    svg.rect(x, bar_top, w, bar_height, n < 0 ? unnamed : svg_colour(n), "#000000");
+    std::string label = segment.process.value_or(segment.switching ? "switch" : "idle");
     if (text_width(label) + 4 <= w)
       svg.text(x + w / 2, bar_top + 23, label, "middle", n < 0 ? "#000000" : svg_text_colour(n));
   }

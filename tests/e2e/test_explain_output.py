@@ -109,10 +109,13 @@ def test_the_front_door_runs_it(tmp_path):
 
 
 @pytest.mark.parametrize("name, answers, env, record", [
-    ("inorder", b"2\nA 3\nB 2\n", {}, "number 2\nword A\nnumber 3\nword B\nnumber 2\n"),
-    ("inorder", b"2\nA x\n", {}, 'number 2\nword A\nstop expected a number for a process time, '
-                                 'got "x"\n'),
-    ("flatcat", b"x\n", {"OSDEMO_SCREEN": "png:screen.png"}, "unread\n"),
+    ("inorder", b"2\nA 3\nB 2\n", {},
+     "number the number of processes: 2\nword a process name: A\nnumber a process time: 3\n"
+     "word a process name: B\nnumber a process time: 2\n"),
+    ("inorder", b"2\nA x\n", {},
+     'number the number of processes: 2\nword a process name: A\n'
+     'stop expected a number for a process time, got "x"\n'),
+    ("flatcat", b"x\n", {"OSDEMO_SCREEN": "png:screen.png"}, "unread the number of file names\n"),
 ])
 def test_the_console_records_each_value_it_scans(tmp_path, name, answers, env, record):
     plain = run(name, answers, env=env, cwd=tmp_path)
@@ -155,3 +158,24 @@ def test_the_json_keeps_its_pinned_layout(tmp_path, name, answers, key, expected
     assert sorted(explanation) == sorted(["program", "steps", "notes", key])
     assert explanation["program"] == name and explanation[key] == expected
     assert all(list(step) == ["text"] for step in explanation["steps"])
+
+
+@pytest.mark.parametrize("record, message", [
+    ("number the number of jobs: 1\n",
+     "value 1 was read for 'the number of jobs', where inorder reads 'the number of processes'"),
+    ("number the number of processes: 1\nnumber a process name: 3\n",
+     "value 2 is a number, where inorder reads a process name"),
+    ("number the number of processes: 11\n",
+     "value 1 is 11, which inorder refuses for the number of processes"),
+    ("number the number of processes: 1\nword a process name: A\nnumber a process time: 3\n"
+     "number the quantum: 2\n", "it holds 4 values, the dialogue reads 3"),
+])
+def test_a_record_that_does_not_match_the_dialogue_is_refused(tmp_path, record, message):
+    # A stand-in for a program whose dialogue moved away from its description.
+    stand_in = tmp_path / "inorder"
+    stand_in.write_text(f"#!/bin/sh\nprintf '{record}' > \"$OSDEMO_SCANS\"\n")
+    stand_in.chmod(0o755)
+    done = explain("inorder", env={"OSDEMO_BIN": str(tmp_path)})
+    assert (done.status, done.stdout) == (1, b"")
+    assert done.error == "osdemo explain: cannot explain the run: the record does not match " \
+                         f"inorder's dialogue: {message}\n"

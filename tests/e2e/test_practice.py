@@ -1,4 +1,5 @@
 """osdemo practice: problems from a seed, answers piped a line each, keys and sheets."""
+import re
 import subprocess
 from html.parser import HTMLParser
 
@@ -103,6 +104,41 @@ def test_worksheet_and_key_through_the_front_door(tmp_path):
     assert key.read_text().count("<svg") == 3
 
 
+def test_an_answer_that_is_no_answer_is_asked_for_again_and_not_marked():
+    values = key_of("sched:fcfs", "7")
+    done = practice("--seed", "7", "sched:fcfs",
+                    answers=("abc\n\n" + "".join(v + "\n" for v in values)).encode())
+    text = done.stdout.decode()
+    assert (done.returncode, done.stderr) == (0, b"")
+    assert "P1, waiting time?\na whole number, please\nP1, waiting time?\n" \
+           "a whole number, please\nP1, waiting time?\nright\n" in text
+    assert "average, waiting time (two decimals)?\nright\n" in text
+    assert f"score: {len(values)} of {len(values)}" in text
+
+
+def test_the_sheet_and_key_share_an_id_and_never_show_the_seed(tmp_path):
+    sheet, key = tmp_path / "sheet.html", tmp_path / "key.html"
+    done = practice("--seed", "week5", "--student", "s1234", "--worksheet", sheet, "--key", key,
+                    "sched:rr")
+    assert (done.returncode, done.stderr) == (0, b"")
+    ids = [re.search(r"Sheet ([0-9a-f]{4}-[0-9a-f]{4})", f.read_text()) for f in (sheet, key)]
+    assert ids[0] and ids[1] and ids[0].group(1) == ids[1].group(1)
+    assert "week5" not in sheet.read_text() + key.read_text()
+    assert "Student id: s1234" in sheet.read_text()
+
+
+@pytest.mark.parametrize("key", ["sheet.html", "./sheet.html", "sub/../sheet.html"])
+def test_a_key_in_the_sheets_place_is_refused(tmp_path, key):
+    (tmp_path / "sub").mkdir()
+    done = subprocess.run([str(BIN / "osdemo-practice"), "--seed", "1", "--worksheet",
+                           "sheet.html", "--key", key, "deadlock"], capture_output=True,
+                          cwd=tmp_path, timeout=30)
+    assert (done.returncode, done.stderr.decode()) == (
+        2, "osdemo practice: --worksheet and --key name the same file: "
+           "the key would take the sheet's place\n")
+    assert not (tmp_path / "sheet.html").exists()
+
+
 def test_an_unwritable_sheet_is_one_line(tmp_path):
     done = practice("--seed", "1", "--worksheet", tmp_path / "no" / "sheet.html", "deadlock")
     assert (done.returncode, done.stderr.decode()) == (
@@ -112,7 +148,7 @@ def test_an_unwritable_sheet_is_one_line(tmp_path):
 def test_typed_answers_on_a_terminal_follow_their_questions():
     values = key_of("deadlock", "typed")
     screen = Screen("osdemo-practice", args=["--seed", "typed", "deadlock"], env={"NO_COLOR": "1"})
-    screen.wait_for("P1, need? ")
+    screen.wait_for("P1, need (numbers apart by blanks)? ")
     screen.answer(values[0])
     screen.wait_for("right")
     screen.answer("9 9 9")

@@ -174,12 +174,15 @@ TEST(Practice, ThePageGetsTheProblemWithoutItsKeyAndChecksCells) {
   ASSERT_EQ(shown["cells"].size(), problem.cells.size());
   EXPECT_FALSE(shown["cells"][0].contains("value"));
 
-  nlohmann::json answers = nlohmann::json::array({problem.cells[0].value, nullptr, "nonsense"});
+  // A page number no frame can hold is wrong; a word is no answer at all.
+  nlohmann::json answers =
+      nlohmann::json::array({problem.cells[0].value, nullptr, "99 99 99", "nonsense"});
   const auto checked =
       nlohmann::json::parse(check_json("paging:fifo", "9", "ann", 2, answers.dump()));
   EXPECT_EQ(checked["verdicts"][0], "right");
   EXPECT_TRUE(checked["verdicts"][1].is_null());
   EXPECT_EQ(checked["verdicts"][2].get<std::string>().rfind("wrong: the right value is ", 0), 0u);
+  EXPECT_EQ(checked["verdicts"][3], "pages apart by blanks, - for an empty frame, please");
   EXPECT_EQ(checked["right"], 1);
   EXPECT_TRUE(checked["explanation"].is_null());
 
@@ -191,8 +194,9 @@ TEST(Practice, ThePageGetsTheProblemWithoutItsKeyAndChecksCells) {
 
 TEST(Practice, TheWorksheetHasBlankCellsAndTheKeyTheirValues) {
   const auto problems = problem_set(*topic_named("disk:sstf"), "3", "", 2);
-  const std::string sheet = worksheet_html(problems, "disk:sstf, seed 3");
-  const std::string key = key_html(problems, "disk:sstf, seed 3");
+  const SheetHeading heading{"disk:sstf", "", sheet_id(problems, "")};
+  const std::string sheet = worksheet_html(problems, heading);
+  const std::string key = key_html(problems, heading);
   size_t blanks = 0;
   for (size_t at = sheet.find("class=\"blank\""); at != std::string::npos;
        at = sheet.find("class=\"blank\"", at + 1))
@@ -202,6 +206,70 @@ TEST(Practice, TheWorksheetHasBlankCellsAndTheKeyTheirValues) {
   EXPECT_NE(key.find("<td>" + problems[0].cells[0].value + "</td>"), std::string::npos);
   EXPECT_NE(key.find("<li>" + problems[1].explanation[0] + "</li>"), std::string::npos);
   EXPECT_EQ(key.find("http"), std::string::npos);  // nothing to fetch
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
+TEST(Practice, ASchedulingSheetLeavesRoomForEachTurnaroundAndTheChart) {
+  const auto problems = problem_set(*topic_named("sched:rr"), "week5", "s1", 1);
+  const Problem& problem = problems[0];
+  const SheetHeading heading{"sched:rr", "s1", sheet_id(problems, "s1")};
+  const std::string sheet = worksheet_html(problems, heading);
+  const std::string key = key_html(problems, heading);
+  const size_t jobs = problem.workings.size();
+  ASSERT_EQ(jobs + 2, problem.cells.size());  // each job's waiting, then two averages
+  EXPECT_EQ(occurrences(sheet, "class=\"work\""), jobs);
+  EXPECT_EQ(occurrences(sheet, "class=\"blank\""), problem.cells.size());
+  EXPECT_EQ(occurrences(sheet, "class=\"none\""), 0u);  // every row has every column
+  EXPECT_EQ(occurrences(key, "class=\"work\""), 0u);
+  EXPECT_NE(key.find("<td>" + problem.workings[0].value + "</td>"), std::string::npos);
+  EXPECT_NE(sheet.find("<svg class=\"grid\""), std::string::npos);
+  EXPECT_NE(sheet.find("Name: "), std::string::npos);
+  // The sheet and its key share an id, and neither tells the seed.
+  EXPECT_NE(sheet.find("Sheet " + heading.id), std::string::npos);
+  EXPECT_NE(key.find("Sheet " + heading.id), std::string::npos);
+  EXPECT_EQ(sheet.find("week5"), std::string::npos);
+  EXPECT_EQ(key.find("week5"), std::string::npos);
+  EXPECT_NE(sheet_id(problems, "s1"),
+            sheet_id(problem_set(*topic_named("sched:rr"), "week6", "s1", 1), "s1"));
+}
+
+TEST(Practice, AnAnswerThatCannotBeReadIsAskedForAgain) {
+  const Cell number{"P1", "waiting time", AnswerKind::whole, "3", ""};
+  const Cell average{"average", "waiting time", AnswerKind::decimal, "2.50", ""};
+  const Cell frames{"reference 1 (page 7)", "frames", AnswerKind::pages, "7 - -", ""};
+  const Cell need{"P1", "need", AnswerKind::pages, "1 1 2", ""};
+  const Cell safe{"the state", "safe", AnswerKind::yes_no, "yes", ""};
+  const Cell name{"1st to finish", "process", AnswerKind::name, "P2", ""};
+  const struct {
+    const Cell& cell;
+    const char* answer;
+    std::optional<std::string> request;
+  } table[] = {
+      {number, "abc", "a whole number, please"},
+      {number, "", "a whole number, please"},
+      {number, "9", std::nullopt},
+      {average, "x.5", "a number, please"},
+      {average, "2,5", std::nullopt},
+      {frames, "", "pages apart by blanks, - for an empty frame, please"},
+      {frames, "7 x -", "pages apart by blanks, - for an empty frame, please"},
+      {frames, "1 2 3", std::nullopt},
+      {need, "1 - 2", "numbers apart by blanks, please"},
+      {safe, "maybe", "yes or no, please"},
+      {safe, "No", std::nullopt},
+      {name, "  ", "an answer, please"},
+      {name, "P9", std::nullopt},
+  };
+  for (const auto& row : table)
+    EXPECT_EQ(request_again(row.cell, row.answer), row.request) << row.answer;
+  EXPECT_EQ(question_of(average), "average, waiting time (two decimals)?");
+  EXPECT_EQ(question_of(frames),
+            "reference 1 (page 7), frames (pages in frame order, - for an empty frame)?");
+  EXPECT_EQ(question_of(number), "P1, waiting time?");
 }
 
 TEST(Practice, TheGraderNamesTheRuleAProgramsFiguresFollow) {

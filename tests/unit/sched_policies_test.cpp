@@ -19,12 +19,12 @@ using study::Job;
 using study::SchedOptions;
 using study::SchedPolicy;
 
-// The timeline as "A0-2 B2-4 -4-5" (idle has no name).
+// The timeline as "A0-2 B2-4 -4-5 ~5-6" (idle has no name; a switch is "~").
 std::string chart(const study::Schedule& s) {
   std::ostringstream out;
   for (const study::Segment& seg : s.timeline)
-    out << (&seg == &s.timeline.front() ? "" : " ") << seg.process.value_or("-") << seg.start << '-'
-        << seg.end;
+    out << (&seg == &s.timeline.front() ? "" : " ")
+        << seg.process.value_or(seg.switching ? "~" : "-") << seg.start << '-' << seg.end;
   return out.str();
 }
 
@@ -67,15 +67,27 @@ TEST(SchedPolicies, RoundRobinArrivalAtSliceEndGoesFirstUnlessAskedOtherwise) {
   EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, late, options)), "A0-4 B4-6");
 }
 
-TEST(SchedPolicies, SwitchCostIsIdleAndTheChoiceIsMadeAfterIt) {
+TEST(SchedPolicies, SwitchCostIsSwitchTimeAndTheChoiceIsMadeAfterIt) {
   SchedOptions options;
   options.switch_cost = 1;
   const std::vector<Job> jobs{{"A", 0, 2, 0}, {"B", 0, 3, 0}, {"C", 3, 1, 0}};
   const study::Schedule s = study::schedule(SchedPolicy::sjf, jobs, options);
   // After A, the switch runs to 3; C (arrived at 3) is then the shortest.
-  EXPECT_EQ(chart(s), "A0-2 -2-3 C3-4 -4-5 B5-8");
+  EXPECT_EQ(chart(s), "A0-2 ~2-3 C3-4 ~4-5 B5-8");
   EXPECT_EQ(s.context_switches, 2);
   EXPECT_DOUBLE_EQ(s.utilisation(), 6.0 / 8.0);
+}
+
+TEST(SchedPolicies, ADispatchAfterIdleTimeIsNoSwitchAndCostsNothing) {
+  SchedOptions options;
+  options.switch_cost = 1;
+  const std::vector<Job> jobs{{"A", 0, 3, 0}, {"B", 1, 2, 0}, {"C", 10, 2, 0}};
+  for (SchedPolicy policy : {SchedPolicy::fcfs, SchedPolicy::rr, SchedPolicy::mlfq}) {
+    options.mlfq_quanta = {8};
+    const study::Schedule s = study::schedule(policy, jobs, options);
+    EXPECT_EQ(chart(s), "A0-3 ~3-4 B4-6 -6-10 C10-12") << study::policy_name(policy);
+    EXPECT_EQ(s.context_switches, 1);
+  }
 }
 
 TEST(SchedPolicies, IdleUntilArrivalIsNoSwitch) {

@@ -50,7 +50,7 @@ def right_students():
 
 def test_the_page_gives_the_terminals_problem_for_the_same_seed(right_students):
     for (topic, options), (given, values, _), (before, _) in right_students:
-        lines = terminal(topic, *options, answers=b"\n" * len(values))
+        lines = terminal(topic, *options, answers="".join(v + "\n" for v in values).encode())
         questions = [line for line in lines if line.endswith("?")]
         page = before["practice"]
         assert (topic, page["given"].split("\n")) == (topic, given)

@@ -1,0 +1,60 @@
+// paging.cpp: the page-replacement programs' dialogues and figures.
+#include "study/programs/groups.h"
+
+namespace study {
+
+namespace {
+
+const std::string whole = "(-?[0-9]+)";
+const std::string decimal = "(-?[0-9]+\\.[0-9]+|-?nan|-?inf)";  // as "%f" prints it
+
+// The reference string asked after its length.
+Step references() {
+  return each("references", "length", {number("page", "a page of the reference string")});
+}
+
+Description three_frames(std::string program, std::string summary) {
+  return {program,
+          "paging",
+          std::move(summary),
+          "study/engines/paging_engines.cpp",
+          {},
+          {count("length", "the length of the reference string", 25), references()},
+          {{"faults", "\nnumber of Page Faults=" + whole},
+           {"fault ratio", "\npage fault ratio is =" + decimal}}};
+}
+
+// rarepg and rarepg2: one engine; a row of boxes after every reference.
+Description boxes(std::string program, std::string summary) {
+  return {program,
+          "paging",
+          std::move(summary),
+          "study/engines/paging_engines.cpp",
+          {},
+          {count("length", "the length of the reference string", 29, false), references(),
+           number("frames", "the number of frames", -32768, 9)},
+          {{"frames", "((?:\\|_(?:-?[0-9]+| )_)+\\|)"}}};
+}
+
+}  // namespace
+
+std::vector<Description> paging_descriptions() {
+  return {
+      three_frames("agedpg",
+                   "first-in-first-out page replacement in three frames: faults and ratio"),
+      three_frames("stalepg",
+                   "least-recently-used page replacement in three frames: faults and ratio"),
+      {"farsight",
+       "paging",
+       "optimal page replacement: the frames after every reference",
+       "study/engines/paging_engines.cpp",
+       {},
+       {count("length", "the length of the reference string", 5),
+        number("frames", "the frame size", 1, 5), references()},
+       {{"faults", "\n page fault =" + decimal}, {"fault ratio", "\npage fault ratio=" + decimal}}},
+      boxes("rarepg", "least-frequently-used replacement, the frames drawn as boxes"),
+      boxes("rarepg2", "least-frequently-used replacement, in the second layout"),
+  };
+}
+
+}  // namespace study
