@@ -37,7 +37,7 @@ void end_last_line();
 
 // The warning that start gave a small terminal ("the terminal has ..."), or
 // "" when it gave none. The first clear screen wipes it, so it is told again
-// at the end.
+// at the end, naming the size the terminal has then ("" once it is large enough).
 const std::string& size_warning();
 
 // The line that tells the user something on standard error:

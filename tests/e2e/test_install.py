@@ -166,7 +166,15 @@ def test_front_doors_and_completion_lint_clean(prefix):
     ("osdemo explain --a", ["--ascii"]),
     ("osdemo explain sa", ["safechk"]),
     ("osdemo explain --svg sam", ["sample.txt"]),
-    ("osdemo t", ["test", "texttaly", "turnque"]),
+    ("osdemo t", ["texttaly", "turnque"]),  # test, fuzz and web work in a clone only
+    ("osdemo f", ["farsight", "flatcat"]),
+    ("osdemo w", []),
+    ("osdemo practice paging:l", ["paging:lfu", "paging:lru"]),
+    ("osdemo practice saf", ["safechk"]),
+    ("osdemo compare d", ["deadlock", "disk"]),
+    ("osdemo compare paging --json sam", ["sample.txt"]),
+    ("osdemo grade suite -- sam", ["sample.txt"]),
+    ("osdemo grade suite -- ", ["sample.txt"]),
     ("osdemo -", ["--help", "--version", "-h", "-v"]),
 ])
 def test_completion(prefix, tmp_path, line, expected):
