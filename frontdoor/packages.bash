@@ -19,7 +19,7 @@ declare -A tool_packages=(
 # The tests beside everything they build and drive.
 test_packages=(libgtest-dev libgmock-dev pkg-config python3-pytest python3-pexpect python3-pyte
                xvfb xauth xdotool imagemagick x11-apps mandoc lintian dpkg-dev fakeroot
-               man-db bash-completion shellcheck clang-format time)
+               man-db bash-completion shellcheck clang-format time git)
 # The browser edition (web/build), and what its tests drive it with.
 page_packages=(emscripten nodejs cmake ninja-build)
 page_test_packages=(chromium npm)
