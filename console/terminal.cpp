@@ -128,6 +128,22 @@ bool error_shares_the_screen() {
   return shares;
 }
 
+// In canonical mode the terminal counts whole lines only: the count is taken
+// with canonical mode off for that moment, so a line begun counts too.
+bool discard_typed_input() {
+  termios mode;
+  if (!input_is_terminal() || system_calls.get_terminal_mode(STDIN_FILENO, &mode) != 0)
+    return false;
+  termios counting = mode;
+  counting.c_lflag &= ~ICANON;
+  int waiting = 0;
+  system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &counting);
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) waiting = 0;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &mode);
+  return waiting > 0;
+}
+
 bool input_is_terminal() {
   static const bool is = system_calls.is_terminal(STDIN_FILENO);
   return is;

@@ -70,6 +70,10 @@ int read_key();
 // handler and to call twice.
 void restore();
 
+// Throws away what was typed at the terminal and not read yet, whole lines
+// and a line begun alike; true when there was some. The web build has none.
+bool discard_typed_input();
+
 // How many of "count" bytes make up the first key: an escape sequence
 // (ESC [ ... final, ESC O x) or a UTF-8 character counts as one key.
 std::size_t key_length(const unsigned char* bytes, std::size_t count);
