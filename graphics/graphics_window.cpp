@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.h"
-#include "exit_steps.h"
-#include "graphics_backend.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/exit_steps.h"
+#include "console/terminal.h"
+#include "graphics/graphics_backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // topics.cpp: the list of topics and the derivation of each problem's seed.
-#include "topics.h"
+#include "practice/topics.h"
 
-#include "answers.h"
+#include "practice/answers.h"
 
 namespace practice {
 
@@ -18,6 +18,8 @@ const std::vector<Topic>& topics() {
     add_paging_topics(all);
     add_disk_topics(all);
     add_deadlock_topics(all);
+    add_translate_topics(all);
+    add_alloc_topics(all);
     return all;
   }();
   return list;

@@ -1,7 +1,7 @@
 // textfile.cpp: text streams over 1 MiB blocks. A block read has its
 // carriage returns dropped, and a block written has its line feeds widened,
 // by the vector loops of textfast.cpp where the processor has them.
-#include "textfile.h"
+#include "textfile/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console.h"
-#include "mapped.h"
-#include "terminal.h"
-#include "textfast.h"
-#include "textfile_internal.h"
+#include "console/console.h"
+#include "console/terminal.h"
+#include "textfile/mapped.h"
+#include "textfile/textfile_internal.h"
+#include "textfile/vector/textfast.h"
 
 using namespace text_streams;
 
@@ -240,10 +240,9 @@ bool text_write_twice(TextFile* file, std::span<const unsigned char> block) {
 bool close_text(TextFile* file) {
   if (file->writing) flush(file);
   if (system_calls.close(file->fd) != 0 && file->error == 0) file->error = errno;
-  if (!file->temporary.empty() && file->error == 0 && !rename_temporary(file)) file->error = errno;
+  if (file->finish) file->finish(file);
   int error = file->error;
   if (error != 0 && file->created) system_calls.unlink(file->name.c_str());
-  forget_temporary(file, error != 0);
   if (error != 0) fail_with_errno(file->name, error);
   free_stream(file);
   errno = error;

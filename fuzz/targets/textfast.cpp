@@ -4,7 +4,7 @@
 // Each output goes into a heap block of exactly the room the kernel asks
 // for, so a store past that room is caught; the counts start anywhere below
 // 2^62, so a count kept in too narrow a lane shows.
-#include "textfast.h"
+#include "textfile/vector/textfast.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "text_references.h"
+#include "tests/support/text_references.h"
 
 namespace {
 
@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.words += c == ' ' || c == '\n';
     expected.lines += c == '\n';
     expected.letters += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    expected.returns += c == '\r';
   }
   std::string read = without_returns(block);
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     textfast::Counts counts = start;
     kernels.tally(reinterpret_cast<const unsigned char*>(block.data()), block.size(), counts);
     check(counts.words == expected.words && counts.lines == expected.lines &&
-          counts.letters == expected.letters);
+          counts.letters == expected.letters && counts.returns == expected.returns);
     check(kernels.unchanged_when_written(reinterpret_cast<const unsigned char*>(block.data()),
                                          block.size()) == unchanged_when_written(block));
     check(formed(kernels.drop_returns, block, block.size()) == read);

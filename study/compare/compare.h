@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "alloc_compare.h"
-#include "chart_style.h"
-#include "disk.h"
-#include "line_reader.h"
-#include "paging.h"
-#include "schedule.h"
-#include "translate_compare.h"
+#include "study/compare/alloc_compare.h"
+#include "study/compare/translate_compare.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/disk.h"
+#include "study/policies/paging.h"
+#include "study/policies/schedule.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 
@@ -76,6 +76,11 @@ class Comparison {
   std::unique_ptr<Compared> compared_;
   ChartStyle style_;
 };
+
+// The options given as lists: "--mlfq-quanta 8,16,fcfs" (only the last level
+// may be fcfs) and "--tickets 3,1,2"; bad ones throw OptionError.
+std::vector<long long> mlfq_quanta_of(std::string_view text);
+std::vector<long long> tickets_of(std::string_view text);
 
 // The largest page or cylinder number the family's input may hold.
 long long largest_number(Family family, const CompareOptions& options);

@@ -3,27 +3,21 @@
 
 namespace study {
 
-namespace {
-
-const std::string whole = "(-?[0-9]+)";
-
-}  // namespace
-
 std::vector<Description> fileutil_descriptions() {
   return {
       {"texttaly",
        "fileutil",
        "words, lines and letters of a text file",
-       "study/engines/text_files.cpp",
+       "study/engines/fileutil/text_files.cpp",
        {},
        {word("source", "the file name", 59)},
-       {{"words", "\nnumber of words : " + whole},
-        {"lines", "\nnumber of lines : " + whole},
-        {"chars", "\nnumber of chars : " + whole}}},
+       {{"words", FigureKind::whole, {"number of words : "}},
+        {"lines", FigureKind::whole, {"number of lines : "}},
+        {"chars", FigureKind::whole, {"number of chars : "}}}},
       {"dupask",
        "fileutil",
        "copy a file, names asked for, every character written twice",
-       "study/engines/text_files.cpp",
+       "study/engines/fileutil/text_files.cpp",
        {},
        {word("source", "the source file name", 59),
         word("destination", "the destination file name", 59)},
@@ -31,10 +25,12 @@ std::vector<Description> fileutil_descriptions() {
       {"dupargs",
        "fileutil",
        "copy a file named on the command line",
-       "study/engines/text_files.cpp",
+       "study/engines/fileutil/text_files.cpp",
        {"source", "destination"},
        {},
-       {{"outcome", "(not success|success|invalid number of arguements )$"}}},
+       {{"outcome",
+         FigureKind::phrase,
+         {"not success", "success", "invalid number of arguements "}}}},
   };
 }
 

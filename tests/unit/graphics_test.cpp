@@ -14,12 +14,12 @@
 #include <string>
 #include <utility>
 
-#include "console.h"
-#include "graphics_backend.h"
-#include "graphics_canvas.h"
-#include "graphics_font.h"
-#include "screen_model.h"
-#include "system_calls.h"
+#include "console/console.h"
+#include "console/screen_model.h"
+#include "console/system_calls.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/graphics_canvas.h"
+#include "graphics/graphics_font.h"
 
 namespace {
 

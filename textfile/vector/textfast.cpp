@@ -1,12 +1,12 @@
 // textfast.cpp: the portable loops, which are the rule for every path, and
 // the choice of path.
-#include "textfast.h"
+#include "textfile/vector/textfast.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
-#include "textfast_paths.h"
+#include "textfile/vector/textfast_paths.h"
 
 namespace textfast {
 namespace {
@@ -20,6 +20,7 @@ void tally(const unsigned char* from, std::size_t count, Counts& counts) {
     counts.words += from[i] == ' ' || from[i] == '\n';
     counts.lines += from[i] == '\n';
     counts.letters += is_letter(from[i]);
+    counts.returns += from[i] == '\r';
   }
 }
 
