@@ -80,6 +80,18 @@ def test_realtime_json_names_the_missed_deadlines_and_the_bound():
     assert (edf["missed"], edf["bound"]["limit"], edf["hyperperiod"]) == ([], 1.0, 400)
 
 
+def test_io_bursts_are_segments_marked_io_and_a_row_of_the_chart():
+    out = json_of("sched", "--policies", "fcfs", EXAMPLES / "io-bursts.txt")
+    fcfs = out["policies"][0]
+    assert [(s["process"], s["start"], s["end"]) for s in fcfs["segments"] if s.get("io")] == [
+        ("P1", 5, 8), ("P2", 8, 12), ("P1", 14, 16)]
+    assert [p["waiting"] for p in fcfs["processes"]] == [2, 5, 4]
+    text = compare("sched", "--policies", "fcfs", "--ascii", EXAMPLES / "io-bursts.txt")
+    assert "\nI/O device\nP1                P2                      idle        P1\n" in \
+        text.stdout.decode()
+    assert "52.9% of the I/O device" in text.stdout.decode()
+
+
 def test_a_switch_is_drawn_and_marked_as_a_switch():
     out = json_of("sched", "--policies", "fcfs", "--switch-cost", "1",
                   stdin=b"A 0 3\nB 1 2\nC 10 2\n")
