@@ -246,9 +246,12 @@ nlohmann::ordered_json sched_json(const SchedComparison& c) {
   return {{"policies", std::move(policies)}};
 }
 
+// One row a policy and process; the policy's averages and context switches
+// repeated on each of its rows, for a spreadsheet to pick up from any.
 std::string sched_csv(const SchedComparison& c) {
   std::string out = csv_line({"policy", "process", "arrival", "burst", "priority", "start",
-                              "finish", "response", "turnaround", "waiting"});
+                              "finish", "response", "turnaround", "waiting", "average_response",
+                              "average_turnaround", "average_waiting", "context_switches"});
   for (const Schedule& s : c.schedules)
     for (size_t j = 0; j < c.jobs.size(); ++j) {
       const Job& job = c.jobs[j];
@@ -257,7 +260,9 @@ std::string sched_csv(const SchedComparison& c) {
           csv_line({std::string(policy_name(s.policy)), job.name, std::to_string(job.arrival),
                     std::to_string(job.burst), std::to_string(job.priority),
                     std::to_string(f.start), std::to_string(f.finish), std::to_string(f.response),
-                    std::to_string(f.turnaround), std::to_string(f.waiting)});
+                    std::to_string(f.turnaround), std::to_string(f.waiting),
+                    fixed(s.average_response(), 2), fixed(s.average_turnaround(), 2),
+                    fixed(s.average_waiting(), 2), std::to_string(s.context_switches)});
     }
   return out;
 }

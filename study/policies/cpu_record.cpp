@@ -39,22 +39,25 @@ long long CpuRecord::pay_switch(long long now) {
 }
 
 void CpuRecord::run(int job, long long from, long long to) {
-  if (to <= from) return;
-  if (from > now_) {
-    append(-1, now_, from);
-    last_ = -1;
+  // A burst of no time (a typed workload may hold one) ends as it is dispatched.
+  if (to <= from && remaining_[job] > 0) return;
+  if (to > from) {
+    if (from > now_) {
+      append(-1, now_, from);
+      last_ = -1;
+    }
+    if (last_ != -1 && last_ != job && !switch_paid_) ++switches_;
+    switch_paid_ = false;
+    append(job, from, to);
+    remaining_[job] -= to - from;
+    last_ = job;
+    now_ = to;
   }
-  if (last_ != -1 && last_ != job && !switch_paid_) ++switches_;
-  switch_paid_ = false;
   if (start_[job] < 0) start_[job] = from;
-  append(job, from, to);
-  remaining_[job] -= to - from;
-  last_ = job;
-  now_ = to;
-  ended_ = remaining_[job] == 0 ? job : -1;
+  ended_ = remaining_[job] <= 0 ? job : -1;
   if (remaining_[job] > 0) return;
-  if (stage_[job] + 1 < cpu_bursts(jobs_[job])) return start_io(job, to);
-  finish_[job] = to;
+  if (stage_[job] + 1 < cpu_bursts(jobs_[job])) return start_io(job, std::max(from, to));
+  finish_[job] = std::max(from, to);
   ++finished_;
 }
 

@@ -221,6 +221,16 @@ TEST(SchedPolicies, OneIoDeviceServesFirstComeFirstServedUnlessParallel) {
   EXPECT_EQ(s.jobs[1].waiting, 2);
 }
 
+TEST(SchedPolicies, AJobOfNoTimeEndsAsItIsDispatched) {
+  // Typed workloads the practice diagnosis reads may hold one.
+  const std::vector<Job> jobs{{"A", 0, 0, 0}, {"B", 1, 2, 0}};
+  for (SchedPolicy policy : study::all_sched_policies) {
+    const study::Schedule s = study::schedule(policy, jobs, {});
+    EXPECT_EQ(std::tuple(s.jobs[0].finish, s.jobs[1].finish), std::tuple(0LL, 3LL))
+        << study::policy_name(policy);
+  }
+}
+
 // A unit-by-unit reference: each unit, the rules choose who runs it.
 struct Reference {
   const std::vector<Job>& jobs;

@@ -150,12 +150,14 @@ def test_csv_and_svg_files_are_written_and_parse(args, tmp_path):
     assert root.find("{http://www.w3.org/2000/svg}title").text
 
 
-def test_sched_csv_has_a_row_per_policy_and_process():
+def test_sched_csv_has_a_row_per_policy_and_process_with_its_averages_and_switches():
     done = compare("sched", "--policies", "fcfs,sjf", "--csv", "-", EXAMPLES / "workload.txt")
     rows = list(csv.DictReader(io.StringIO(done.stdout.decode())))
     assert [(r["policy"], r["process"], r["waiting"]) for r in rows[:2]] == [
         ("fcfs", "P1", "0"), ("fcfs", "P2", "7")]
     assert len(rows) == 8
+    assert [(r["average_waiting"], r["context_switches"]) for r in (rows[0], rows[4])] == [
+        ("8.75", "3"), ("7.75", "3")]
 
 
 def test_a_real_memory_trace_maps_to_pages():
