@@ -32,7 +32,7 @@ const compareFamilies = {
     rules: "Empty frames fill in order first; opt evicts the page used farthest in the future; " +
       "ties in opt and lfu go to the page loaded earliest.",
     tables: [{ name: "references", caption: "The reference string: one page a row",
-               columns: ["page"], item: "reference",
+               columns: ["page"], item: "reference", oneLine: true,
                rows: "1 2 3 4 1 2 5 1 2 3 4 5".split(" ").map((page) => [page]) }],
     options: [{ name: "frames", label: "Frame counts (a list or range)", value: "1-7" }],
     policies: ["fifo", "lru", "opt", "lfu", "clock", "random"],
@@ -44,7 +44,7 @@ const compareFamilies = {
     rules: "sstf breaks ties toward the lower cylinder; cscan's and clook's returns count as " +
       "head movement.",
     tables: [{ name: "requests", caption: "The request queue: one cylinder a row",
-               columns: ["cylinder"], item: "request",
+               columns: ["cylinder"], item: "request", oneLine: true,
                rows: "98 183 37 122 14 124 65 67".split(" ").map((cylinder) => [cylinder]) }],
     options: [{ name: "head", label: "Head starts at", value: "53", number: true },
               { name: "cylinders", label: "Cylinders", value: "200", number: true },
@@ -126,6 +126,7 @@ function compareUpdater(name, family, tables, section, results, summary) {
       : await studyCall("compare.run", { family: name, input, options });
     results.dataset.input = input;
     results.dataset.options = JSON.stringify(options);
+    if (answer.error) answer.error = markBadCell(family, section, answer.error);
     showComparison(family, answer, results, summary);
     running = false;
     if (again) {
@@ -136,6 +137,26 @@ function compareUpdater(name, family, tables, section, results, summary) {
     }
   };
   return update;
+}
+
+// A message of bad input names the line and field of the file the table was
+// written as: it is said as the table's cell (request 2, not line 1, field
+// 2), and that cell is marked; the marks of the last message go.
+function markBadCell(family, section, error) {
+  for (const field of section.querySelectorAll("[data-table] input[aria-invalid]"))
+    field.removeAttribute("aria-invalid");
+  const found = /^line (\d+), field (\d+)(?: \([^)]*\))?/.exec(error);
+  const table = family.tables[0];
+  if (!found || family.tables.length > 1) return error;
+  const [line, field] = [Number(found[1]), Number(found[2])];
+  const [row, column] = table.oneLine ? [field, 1] : [line, field];
+  const cell = section.querySelector(`[data-table="${table.name}"] tbody`)?.rows[row - 1]?.cells[column];
+  const input = cell?.querySelector("input");
+  if (!input) return error;
+  input.setAttribute("aria-invalid", "true");
+  const named = table.columns.length > 1 ? `${table.item} ${row}, ${table.columns[column - 1]}`
+                                         : `${table.item} ${row}`;
+  return named + error.slice(found[0].length);
 }
 
 function showComparison(family, answer, results, summary) {
@@ -197,7 +218,7 @@ function editableTable(table, changed) {
     wrapper.append(add);
   }
   render();
-  return wrapper;
+  return keyboardScrollable(wrapper, table.caption);
 }
 
 function optionField(option, changed) {

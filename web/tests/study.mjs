@@ -56,6 +56,11 @@ function views() {
     back: panel.querySelector('[data-step="back"]')?.disabled ?? null,
     next: panel.querySelector('[data-step="next"]')?.disabled ?? null,
     lists: [...panel.querySelectorAll("ul")].map((list) => texts("li", list)),
+    // How far below the chart's bottom Back and Next stand; what has the focus.
+    controlsBelowChart: panel.querySelector(".explain-chart") && panel.querySelector(".step-controls")
+      ? panel.querySelector(".step-controls").getBoundingClientRect().top -
+        panel.querySelector(".explain-chart").getBoundingClientRect().bottom : null,
+    focused: document.activeElement.dataset.step ?? document.activeElement.tagName,
   };
   const compareView = shown("[data-compare]");
   const results = compareView && compareView.querySelector(".compare-results");
@@ -68,6 +73,7 @@ function views() {
     summary: compareView.querySelector("[data-compare-summary]")?.textContent ?? null,
     tables: [...(results ? results.querySelectorAll("table") : [])].map(table),
     svg: results && results.querySelector("svg") ? true : false,
+    invalid: [...compareView.querySelectorAll('input[aria-invalid="true"]')].map((f) => f.getAttribute("aria-label")),
   };
   const practiceView = shown("[data-practice]");
   const practice = practiceView && {

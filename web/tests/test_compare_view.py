@@ -71,11 +71,22 @@ def test_the_edited_input_is_what_was_typed():
     assert waiting["header"] == ["process"] + view["options"]["policies"]
 
 
-def test_bad_input_gets_the_commands_message(tmp_path):
-    steps = [{"fill": '[aria-label="process 3, arrival"]', "value": "soon"}]
-    view = drive_views([{"query": "?compare=sched", "steps": steps}])[0][-1]["compare"]
-    message = native("sched", view, tmp_path)
-    assert message == f"osdemo compare: standard input: {view['error']}\n"
+# The command names the line and field of its input; the page names the
+# table's cell it came from and marks it.
+@pytest.mark.parametrize("family, cell, value, line_and_field", [
+    ("sched", "process 3, arrival", "soon", "line 3, field 2 (arrival)"),
+    ("disk", "request 2, cylinder", "far", "line 1, field 2 (cylinder)"),
+    ("paging", "reference 4, page", "x", "line 1, field 4 (page)"),
+])
+def test_bad_input_gets_the_commands_message_with_its_cell_named_and_marked(
+        family, cell, value, line_and_field, tmp_path):
+    steps = [{"fill": f'[aria-label="{cell}"]', "value": value}]
+    view = drive_views([{"query": f"?compare={family}", "steps": steps}])[0][-1]["compare"]
+    message = native(family, view, tmp_path)
+    named = cell if family == "sched" else cell.split(",")[0]
+    assert message == f"osdemo compare: standard input: {view['error'].replace(named, line_and_field)}\n"
+    assert view["error"].startswith(f"{named}: '{value}' is not a whole number")
+    assert view["invalid"] == [cell]
     assert view["json"] is None
 
 
