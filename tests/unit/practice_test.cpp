@@ -52,12 +52,27 @@ std::vector<std::string> rule_names(const std::string& topic) {
 
 }  // namespace
 
-TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
+namespace {
+
+// The memory topics have a digest of their own, so the others' stays as it was.
+bool memory_topic(const Topic& topic) {
+  return topic.name.rfind("alloc:", 0) == 0 || topic.name.rfind("translate:", 0) == 0;
+}
+
+std::uint64_t digest_of_topics(bool memory) {
   std::string all;
   for (const Topic& topic : topics())
-    for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
-      all += problem_text(problem);
-  EXPECT_EQ(hash_text(all), 10698121979180273998ULL);
+    if (memory_topic(topic) == memory)
+      for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
+        all += problem_text(problem);
+  return hash_text(all);
+}
+
+}  // namespace
+
+TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
+  EXPECT_EQ(digest_of_topics(false), 10698121979180273998ULL);
+  EXPECT_EQ(digest_of_topics(true), 11583748730523386916ULL);
 }
 
 TEST(Practice, AStudentOrTheCourseSeedMakesOtherProblems) {
