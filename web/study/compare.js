@@ -127,7 +127,7 @@ function compareUpdater(name, family, tables, section, results, summary) {
     results.dataset.input = input;
     results.dataset.options = JSON.stringify(options);
     if (answer.error) answer.error = markBadCell(family, section, answer.error);
-    showComparison(family, answer, results, summary);
+    showComparison(name, family, answer, results, summary);
     running = false;
     if (again) {
       again = false;
@@ -159,7 +159,8 @@ function markBadCell(family, section, error) {
   return named + error.slice(found[0].length);
 }
 
-function showComparison(family, answer, results, summary) {
+function showComparison(name, family, answer, results, summary) {
+  for (const link of results.querySelectorAll("a[data-export]")) URL.revokeObjectURL(link.href);
   results.dataset.json = answer.error ? "" : JSON.stringify(answer.json);
   if (answer.error) {
     results.replaceChildren(element("p", { role: "alert", class: "compare-error" }, answer.error));
@@ -169,7 +170,21 @@ function showComparison(family, answer, results, summary) {
   const [line, ...parts] = family.results(answer.json);
   summary.textContent = line;
   results.replaceChildren(...parts,
-    element("figure", {}, studyPicture(answer.svg, "The comparison's charts")));
+    element("figure", {}, studyPicture(answer.svg, "The comparison's charts")),
+    comparisonDownloads(name, answer));
+}
+
+// The results as files, as `osdemo compare --json`, `--csv` and `--svg` write them.
+function comparisonDownloads(name, answer) {
+  const link = (text, type, extension) => {
+    const made = element("a", { download: `compare-${name}.${extension}`, "data-export": extension },
+                         extension.toUpperCase());
+    made.href = URL.createObjectURL(new Blob([text], { type }));
+    return made;
+  };
+  return element("p", {}, "Download the results: ",
+                 link(`${JSON.stringify(answer.json, null, 2)}\n`, "application/json", "json"), ", ",
+                 link(answer.csv, "text/csv", "csv"), ", ", link(answer.svg, "image/svg+xml", "svg"));
 }
 
 // An input table: a text field per cell, each named by its row and column;

@@ -1,12 +1,12 @@
 // compare_calls.cpp: the policy comparisons in the page.
-//   compare.run {family, input, options} -> {"json", "svg"}
+//   compare.run {family, input, options} -> {"json", "csv", "svg"}
 // input: the text a file of that family would hold; options: the command's
 // options by name, each optional: "policies": [...], "quantum",
 // "rr_order": "preempted-first", "mlfq_quanta": "2,4,8", "mlfq_boost",
 // "aging", "switch_cost", "tickets": "3,1,2", "stride_constant", "frames":
 // "1-7", "seed" (of lottery and of paging's random), "head", "cylinders",
 // "direction": "up" or "down". "json" is what `osdemo compare --json`
-// writes for the same input, "svg" its --svg picture.
+// writes for the same input, "csv" its --csv figures, "svg" its --svg picture.
 #include <stdexcept>
 
 #include "study/compare/compare.h"
@@ -45,6 +45,7 @@ json run(const json& request) {
   const std::string input = request.at("input").get<std::string>();
   const study::CompareOptions options = options_of(request.value("options", json::object()));
   return {{"json", json::parse(study::compare_json(*family, input, options))},
+          {"csv", study::compare_csv(*family, input, options)},
           {"svg", study::compare_svg(*family, input, options)}};
 }
 

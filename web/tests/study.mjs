@@ -13,6 +13,7 @@
 //     {select: SELECTOR, value}  a choice made
 //     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
 //     {read: true}             a snapshot of the study views (see views())
+//     {exports: true}          the comparison's downloads read, by extension
 // Every step waits until the view has shown its answer. The browser is the
 // system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium); no browser is
 // ever downloaded.
@@ -102,7 +103,7 @@ const browser = await chromium.launch({
 });
 // One session in a context of its own.
 async function session(script) {
-  const result = { requests: [], errors: [], snapshots: [] };
+  const result = { requests: [], errors: [], snapshots: [], exports: null };
   const context = await browser.newContext({ viewport: script.viewport || { width: 1400, height: 1100 } });
   context.on("request", (request) => result.requests.push(request.url()));
   const page = await context.newPage();
@@ -146,6 +147,10 @@ async function session(script) {
       await page.keyboard.press(step.press);
     } else if (step.focus) {
       await page.focus(step.focus);
+    } else if (step.exports) {
+      result.exports = await page.evaluate(async () => Object.fromEntries(await Promise.all(
+        [...document.querySelectorAll("a[data-export]")].map(async (link) =>
+          [link.dataset.export, { name: link.download, text: await (await fetch(link.href)).text() }]))));
     }
     await settled();
     if (step.read) result.snapshots.push(await page.evaluate(views));

@@ -14,13 +14,17 @@ FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "rr_order": "--
          "head": "--head", "cylinders": "--cylinders", "direction": "--direction"}
 
 
+def command_options(view):
+    """The command's options for the options the page compared with."""
+    return [arg for name, value in view["options"].items()
+            for arg in (["--policies", ",".join(value)] if name == "policies"
+                        else [FLAGS[name], str(value)])]
+
+
 def native(family, view, tmp_path):
     """osdemo compare on the input and options the page compared, the input
     piped in as a file would hold it."""
-    options = []
-    for name, value in view["options"].items():
-        options += ["--policies", ",".join(value)] if name == "policies" else [FLAGS[name], str(value)]
-    done = tool("osdemo-compare", family, "--json", tmp_path / "out.json", *options,
+    done = tool("osdemo-compare", family, "--json", tmp_path / "out.json", *command_options(view),
                 answers=view["input"].encode(), cwd=tmp_path)
     if done.returncode != 0:
         return done.stderr.decode()
@@ -88,6 +92,20 @@ def test_bad_input_gets_the_commands_message_with_its_cell_named_and_marked(
     assert view["error"].startswith(f"{named}: '{value}' is not a whole number")
     assert view["invalid"] == [cell]
     assert view["json"] is None
+
+
+@pytest.mark.parametrize("family", ["sched", "paging"])
+def test_the_results_download_as_the_commands_json_csv_and_svg(family, tmp_path):
+    [(snapshots, exports)] = drive_views([{"query": f"?compare={family}",
+                                           "steps": [{"exports": True}]}], exports=True)
+    view = snapshots[-1]["compare"]
+    done = tool("osdemo-compare", family, "--json", "out.json", "--csv", "out.csv", "--svg", "out.svg",
+                *command_options(view), answers=view["input"].encode(), cwd=tmp_path)
+    assert done.returncode == 0, done.stderr
+    assert {e: exports[e]["name"] for e in exports} == {e: f"compare-{family}.{e}" for e in ("json", "csv", "svg")}
+    assert json.loads(exports["json"]["text"]) == json.loads((tmp_path / "out.json").read_text())
+    assert exports["csv"]["text"] == (tmp_path / "out.csv").read_text()
+    assert exports["svg"]["text"] == (tmp_path / "out.svg").read_text()
 
 
 def test_an_unknown_family_lists_the_four():
