@@ -312,6 +312,22 @@ TEST(Practice, TheGraderNamesTheRuleAProgramsFiguresFollow) {
   EXPECT_EQ(looks_like("texttaly", "notes.txt\n", turnaround), std::nullopt);
 }
 
+// The grader reads a case as its program's description does: inorder takes
+// ten processes, so a case at that capacity is diagnosed too.
+TEST(Practice, TheGraderReadsAsManyProcessesAsTheProgramTakes) {
+  std::string answers = "10\n", turnaround = "  PROCESS NAME\t\t  Burst TIME\t\t   WAITING TIME\n";
+  for (int i = 1; i <= 10; i++) {
+    answers += "P" + std::to_string(i) + " 1\n";
+    char row[64];
+    std::snprintf(row, sizeof row, "%9s\t  %14d\t   \t%10d\n", ("P" + std::to_string(i)).c_str(), 1,
+                  i);
+    turnaround += row;
+  }
+  turnaround += "total waiting time=55\n avg waiting time=5.500000";
+  EXPECT_EQ(looks_like("inorder", answers, turnaround), "turnaround taken as waiting");
+  EXPECT_EQ(looks_like("inorder", "11\n" + answers.substr(3), turnaround), std::nullopt);
+}
+
 // What a program prints may be anything: a line of 50 KB with no line feed,
 // a run of 300 KB of digits. The figures are read with plain scans that
 // neither recurse nor backtrack, and a figure buried in the flood still counts.
