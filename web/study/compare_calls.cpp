@@ -7,7 +7,8 @@
 // "1-7", "seed" (of lottery and of paging's random), "head", "cylinders",
 // "direction": "up" or "down"; for translate "page_size": "4K",
 // "address_bits", "levels", "level_bits", "tlb", "tlb_policy", "memory_ns",
-// "tlb_ns", "fault_rate", "fault_ns", "table" (a page table file's text);
+// "tlb_ns", "fault_rate", "fault_ns", "table" (a page table file's text),
+// "segments" (a segment table file's text: segmentation), "segment_bits";
 // for alloc "holes", "partitions", "memory", "min_block", "compact". "json"
 // is what `osdemo compare --json` writes for the same input, "svg" its
 // --svg picture.
@@ -52,6 +53,9 @@ study::CompareOptions options_of(const json& given) {
   t.costs.fault_ns = given.value("fault_ns", t.costs.fault_ns);
   t.seed = given.value("seed", t.seed);
   t.table = given.value("table", t.table);
+  t.segments = given.value("segments", t.segments);
+  t.segmented = given.contains("segments");
+  t.segment_bits = given.value("segment_bits", t.segment_bits);
   study::AllocOptions& a = o.alloc;
   a.holes = given.value("holes", a.holes);
   a.partitions = given.value("partitions", a.partitions);
