@@ -17,13 +17,15 @@
 
 namespace {
 
-// Directories open at once; one further down is moved up to the top.
-constexpr std::size_t deepest = 32;
+// Directories open at once; one further down is moved up to the top. Each
+// case being graded may be removing its own at the same time.
+constexpr std::size_t deepest = 8;
 
 // One open directory, read a block of entries at a time.
 struct Level {
   int fd = -1;
-  std::array<char, 4096> block{};
+  // The kernel lays the entries out at the alignment of a dirent64.
+  alignas(dirent64) std::array<char, 4096> block{};
   long filled = 0, at = 0;
   std::string entered;  // the subdirectory being removed below it
 
