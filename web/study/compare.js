@@ -78,19 +78,26 @@ const compareFamilies = {
     results: deadlockResults,
   },
   translate: {
-    heading: "Translate addresses through a page table",
+    heading: "Translate addresses",
     rules: "The page number is the address's high bits, the offset its low bits; physical = " +
       "frame × page size + offset. With two or three levels an upper entry names the next " +
-      "table; a TLB keeps valid translations only, so a fault is a miss.",
+      "table; a TLB keeps valid translations only, so a fault is a miss. Through segments, " +
+      "an offset at or past the limit is a segmentation fault, else physical = base + offset.",
     tables: [{ name: "table", caption: "The page table: a page and its frame (- for invalid)",
                columns: ["page", "frame"], item: "entry",
                rows: [["0", "12"], ["1", "3"], ["2", "-"], ["3", "40"], ["5", "7"], ["17", "21"],
                       ["18", "22"], ["63", "9"]] },
-             { name: "addresses", caption: "The addresses: decimal, or hex with 0x",
+             { name: "segments", caption: "The segment table, for translating through segments",
+               columns: ["segment", "base", "limit", "grows"], item: "segment",
+               rows: [["code", "32K", "2K", ""], ["heap", "34K", "3K", ""], ["spare", "0", "0", ""],
+                      ["stack", "28K", "2K", "grows-down"]] },
+             { name: "addresses", caption: "The addresses: decimal, hex with 0x, or segment:offset",
                columns: ["address"], item: "address",
                rows: ["0x0123", "0x0c10", "0x4404", "0xfffe", "0x0123", "0x0800", "0x2400"]
                  .map((address) => [address]) }],
-    options: [{ name: "page_size", label: "Page size (a power of two; 1K, 4096, ...)", value: "1K" },
+    options: [{ name: "through", label: "Translate through", value: "page table",
+                choices: ["page table", "segment table"] },
+              { name: "page_size", label: "Page size (a power of two; 1K, 4096, ...)", value: "1K" },
               { name: "address_bits", label: "Address bits", value: "16", number: true },
               { name: "levels", label: "Levels of the page table (1, 2 or 3)", value: "2", number: true },
               { name: "tlb", label: "TLB entries (0: none)", value: "2", number: true },
@@ -98,8 +105,14 @@ const compareFamilies = {
               { name: "memory_ns", label: "A memory access, in ns", value: "100", number: true },
               { name: "tlb_ns", label: "A TLB lookup, in ns", value: "20", number: true }],
     policies: [],
-    input: ([, addresses]) => addresses.map((row) => row[0]).join("\n"),
-    fileOptions: ([table]) => ({ table: table.map((row) => row.join(" ").trim()).join("\n") }),
+    input: ([, , addresses]) => addresses.map((row) => row[0]).join("\n"),
+    // The table chosen goes as the file the command's option names.
+    fileOptions: ([table, segments], options) => {
+      const through = options.through;
+      delete options.through;
+      const lines = (rows) => rows.map((row) => row.join(" ").trim()).join("\n");
+      return through === "segment table" ? { segments: lines(segments) } : { table: lines(table) };
+    },
     results: translateResults,
   },
   alloc: {
@@ -160,7 +173,7 @@ function compareUpdater(name, family, tables, section, results, summary) {
     const chosen = [...section.querySelectorAll("[data-policy]:checked")].map((box) => box.value);
     if (family.policies.length) options.policies = chosen;
     const input = family.input(tables.map((t) => t.rows));
-    Object.assign(options, family.fileOptions?.(tables.map((t) => t.rows)));
+    Object.assign(options, family.fileOptions?.(tables.map((t) => t.rows), options));
     const answer = family.policies.length && !chosen.length
       ? { error: "choose at least one policy" }
       : await studyCall("compare.run", { family: name, input, options });
@@ -349,9 +362,10 @@ function translateResults(json) {
     (tlb ? `; TLB hit ratio ${tlb.hit_ratio}, effective access time ${tlb.effective_access_ns} ns.` : ".");
   const walk = (a) => a.walk.map((s) => `L${s.level}[${s.index}]=${s.entry ?? "-"}`).join(" ");
   return [line,
-    resultTable("Each address", ["address", "page", "offset", "walk", ...(tlb ? ["tlb"] : []), "physical", "fault"],
-                json.addresses.map((a) => [a.address, a.page, a.offset, walk(a), ...(tlb ? [a.tlb] : []),
-                                           a.physical ?? "-", a.fault ?? ""]))];
+    resultTable("Each address", ["address", "page or segment", "offset", "walk", ...(tlb ? ["tlb"] : []),
+                                 "physical", "fault"],
+                json.addresses.map((a) => [a.address, a.page ?? a.segment ?? "-", a.offset, walk(a),
+                                           ...(tlb ? [a.tlb] : []), a.physical ?? "-", a.fault ?? ""]))];
 }
 
 function allocResults(json) {

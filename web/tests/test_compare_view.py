@@ -21,9 +21,9 @@ def command_options(view, tmp_path):
     """The command's options for the options the page compared with."""
     options = []
     for name, value in view["options"].items():
-        if name == "table":  # the page table, a file of the command's
-            (tmp_path / "table.txt").write_text(value)
-            options += ["--table", tmp_path / "table.txt"]
+        if name in ("table", "segments"):  # a table, a file of the command's
+            (tmp_path / f"{name}.txt").write_text(value)
+            options += [f"--{name}", tmp_path / f"{name}.txt"]
         elif name == "policies":
             options += ["--policies", ",".join(value)]
         else:
@@ -68,6 +68,15 @@ EDITS = {
               {"fill": "#compare-option-holes", "value": "100K,500K,200K,300K"},
               {"click": "#policy-next"}],
 }
+
+
+def test_translating_through_the_segment_table_is_the_commands(tmp_path):
+    steps = [{"select": "#compare-option-through", "value": "segment table"},
+             {"fill": '[aria-label="address 1, address"]', "value": "stack:1024"},
+             {"fill": '[aria-label="segment 2, limit"]', "value": "1K"}]
+    view = drive_views([{"query": "?compare=translate", "steps": steps}])[0][-1]["compare"]
+    assert view["error"] is None and view["json"]["mode"] == "segmentation"
+    assert view["json"] == native("translate", view, tmp_path)
 
 
 @pytest.mark.parametrize("family", EDITS)
