@@ -38,3 +38,8 @@ std::string visible(std::string_view line);
 // program writes.
 inline constexpr std::size_t excerpt_width = 200;
 std::string visible_excerpt(std::string_view line, std::size_t widest = excerpt_width);
+
+// A program's standard error as a report shows it (it is not compared):
+// "standard error:" and its first ten lines, each cut as visible_excerpt
+// cuts, and how many bytes more there were; nothing when it is empty.
+std::string errors_excerpt(std::string_view errors);
