@@ -35,10 +35,6 @@ std::string_view policy_name(SchedPolicy policy) {
   return name_in(names, policy);
 }
 
-std::optional<SchedPolicy> sched_policy_named(std::string_view name) {
-  return policy_in(names, name);
-}
-
 double Schedule::average_waiting() const {
   return average(*this, &JobFigures::waiting);
 }
@@ -49,7 +45,8 @@ double Schedule::average_response() const {
   return average(*this, &JobFigures::response);
 }
 double Schedule::utilisation() const {
-  return last_finish > 0 ? double(busy) / double(last_finish) : 0;
+  const double cpu_time = double(last_finish) * double(std::max<size_t>(1, cpus.size()));
+  return last_finish > 0 ? double(busy) / cpu_time : 0;
 }
 double Schedule::io_utilisation() const {
   return last_finish > 0 ? double(io_busy) / double(last_finish) : 0;
@@ -61,6 +58,7 @@ double Schedule::throughput() const {
 Schedule schedule(SchedPolicy policy, const std::vector<Job>& jobs, const SchedOptions& options) {
   const bool by_priority =
       policy == SchedPolicy::priority || policy == SchedPolicy::priority_preemptive;
+  if (options.cpus > 1) return several_cpus(policy, jobs, options);
   if (by_priority && options.aging > 0) return aged_priority(policy, jobs, options);
   if (policy == SchedPolicy::rr) return round_robin(jobs, options);
   if (policy == SchedPolicy::mlfq) return feedback_queues(jobs, options);
