@@ -153,9 +153,10 @@ int grade_one(const Options& options, const Suite& suite) {
   const Totals sum = totals(results);
   std::printf("%s%s", options.tap ? "# " : "", cases_summary(results).c_str());
   const std::string name = suite_name(options, suite.program);
-  write_reports({{options.junit, junit_report(name, results)},
-                 {options.json, json_report(name, results)},
-                 {options.gradescope, gradescope_report(results)}});
+  write_reports(
+      {{options.junit, junit_report(name, results)},
+       {options.json, json_report(name, results)},
+       {options.gradescope, gradescope_report(results, suite.visibility, options.show_expected)}});
   return sum.passed == static_cast<int>(results.size()) ? 0 : 1;
 }
 
@@ -181,9 +182,9 @@ int grade_submissions(const Options& options, const ClassSuites& suites) {
         totals(student.result.results).passed == static_cast<int>(student.result.results.size());
   }
   std::printf("%s", class_summary(results).c_str());
-  const ClassOutputs outputs{options.csv,        options.json,         options.html,
-                             options.gradescope, options.junit,        options.tap_directory,
-                             options.feedback,   options.show_expected};
+  const ClassOutputs outputs{options.csv,        options.json,          options.html,
+                             options.gradescope, options.junit,         options.tap_directory,
+                             options.feedback,   options.show_expected, suites.visibility()};
   try {
     write_class_outputs(outputs, suite_name(options, suites.program()), results);
   } catch (const std::exception& failure) {
