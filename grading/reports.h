@@ -59,6 +59,7 @@ struct StudentResult {
   std::string missing;
   std::string note;
   double max_score = 0;
+  std::size_t position = 0;  // its place in the whole class
   std::vector<Graded> results;
 };
 
