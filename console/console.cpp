@@ -48,7 +48,7 @@ void Console::finish_output() {
   flush_output();
   Console& c = console();
   if (terminal::output_is_terminal() && !c.window_showed_text && c.screen.column() > 1) {
-    terminal::write_all(STDOUT_FILENO, "\n", 1);
+    terminal::end_last_line();
     c.screen.put("\n");
   }
   if (!terminal::size_warning().empty() && system_calls.is_terminal(STDERR_FILENO))

@@ -111,6 +111,11 @@ const std::string& size_warning() {
   return small_terminal_warning();
 }
 
+// The shell's prompt comes next on the terminal: the line feed is written.
+void end_last_line() {
+  write_all(STDOUT_FILENO, "\n", 1);
+}
+
 bool error_shares_the_screen() {
   static const bool shares = system_calls.is_terminal(STDERR_FILENO);
   return shares;

@@ -31,6 +31,9 @@ bool input_is_terminal();
 bool output_is_terminal();
 // Whether standard error is written on the screen that shows standard output.
 bool error_shares_the_screen();
+// At the end, a last line left unended on the screen is ended, so what comes
+// after the program starts on a line of its own.
+void end_last_line();
 
 // The warning that start gave a small terminal ("the terminal has ..."), or
 // "" when it gave none. The first clear screen wipes it, so it is told again

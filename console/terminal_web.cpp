@@ -63,7 +63,10 @@ namespace {
 
 constexpr char end_of_input = 4, kill_line = 21, erase = 127;  // Ctrl-D, Ctrl-U
 bool input_ended = false;
-std::string typed_ahead;  // bytes from the page not read yet
+// Bytes from the page not read yet: typed_ahead from typed_at on. Reading
+// moves typed_at, so a long paste is taken in time linear in its size.
+std::string typed_ahead;
+std::size_t typed_at = 0;
 
 // Ctrl-C: in line mode the terminal echoes it as ^C.
 [[noreturn]] void interrupted(bool echoed) {
@@ -81,6 +84,8 @@ void wait_for_keys(bool key_wait) {
   show_page();
   int count = page_next_keys(key_wait, bytes, sizeof bytes);
   if (count < 0) interrupted(!key_wait);
+  typed_ahead.clear();
+  typed_at = 0;
   for (int i = 0; i < count; i++)
     typed_ahead += bytes[i] == '\r' ? '\n' : static_cast<char>(bytes[i]);
 }
@@ -91,19 +96,22 @@ void erase_character(std::string& line) {
   if (!line.empty()) line.pop_back();
 }
 
-// One typed line, echoed on the screen as it is typed. The console's model
-// follows a terminal's echo once the line is read, so the echo is taken back
-// first: the model is as it was when the line began.
+// The next byte typed at an answer, waited for if none is there yet.
+char next_typed() {
+  while (typed_at == typed_ahead.size()) wait_for_keys(false);
+  return typed_ahead[typed_at++];
+}
+
+// One typed line, echoed on the screen as it is typed: a byte added is put
+// after the echo so far; an erase puts the line again from where it began.
+// The console's model follows a terminal's echo once the line is read, so
+// the echo is taken back then: the model is as it was when the line began.
 std::size_t typed_line(char* buffer, std::size_t size) {
   ScreenModel& screen = console_screen();
   const ScreenModel before = screen;
   std::string line;
   for (;;) {
-    screen = before;
-    screen.put(line);
-    if (typed_ahead.empty()) wait_for_keys(false);
-    char key = typed_ahead.front();
-    typed_ahead.erase(0, 1);
+    char key = next_typed();
     if (key == '\n') {
       line += '\n';
       break;
@@ -112,12 +120,17 @@ std::size_t typed_line(char* buffer, std::size_t size) {
       if (line.empty()) input_ended = true;
       break;
     }
-    if (key == erase || key == '\b')
-      erase_character(line);
-    else if (key == kill_line)
-      line.clear();
-    else if (line.size() + 1 < size)
+    if (key == erase || key == '\b' || key == kill_line) {
+      if (key == kill_line)
+        line.clear();
+      else
+        erase_character(line);
+      screen = before;
+      screen.put(line);
+    } else if (line.size() + 1 < size) {
       line += key;
+      screen.put(key);
+    }
   }
   screen = before;
   line.copy(buffer, line.size());
@@ -157,6 +170,11 @@ void restore() {}
 bool error_shares_the_screen() {
   return false;
 }
+
+// The page's screen shows the line ended (the console's model puts the line
+// feed); the transcript keeps the bytes a pipe would get, which end as the
+// program's output ends.
+void end_last_line() {}
 
 // The page's screen is always 80x25.
 const std::string& size_warning() {
@@ -202,11 +220,11 @@ void show_page() {
 
 // The first byte of the next key; the rest of its sequence goes with it.
 int read_key() {
-  if (typed_ahead.empty()) wait_for_keys(true);
+  while (typed_at == typed_ahead.size()) wait_for_keys(true);
   show_page();
-  auto bytes = reinterpret_cast<const unsigned char*>(typed_ahead.data());
+  auto bytes = reinterpret_cast<const unsigned char*>(typed_ahead.data()) + typed_at;
   int key = bytes[0];
-  typed_ahead.erase(0, key_length(bytes, typed_ahead.size()));
+  typed_at += key_length(bytes, typed_ahead.size() - typed_at);
   return key;
 }
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "remove_tree.h"
+
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
@@ -35,15 +37,7 @@ TemporaryDirectory::TemporaryDirectory(const std::string& stem) {
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  // A program may leave a directory it cannot be entered, itself included:
-  // open them up first.
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (auto it = fs::recursive_directory_iterator(path_, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored))
-    if (it->is_directory(ignored) && !it->is_symlink(ignored))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
+  remove_tree(path_);
 }
 
 std::vector<Link> read_links(const fs::path& file) {

@@ -154,10 +154,9 @@ std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b, 
 
 // A line of the diff; a very long one is cut (the first difference says where).
 std::string shown(char mark, const Line& line) {
-  const std::size_t widest = 200;
   std::string text(1, mark);
-  text += visible(std::string_view(line.text).substr(0, widest));
-  text += line.text.size() > widest ? "...\n" : "\n";
+  text += visible_excerpt(line.text);
+  text += "\n";
   if (!line.ended) text += "\\ no line end at end of output\n";
   return text;
 }
@@ -403,6 +402,12 @@ std::string visible(std::string_view line) {
     }
   }
   return text;
+}
+
+std::string visible_excerpt(std::string_view line, std::size_t widest) {
+  if (line.size() <= widest) return visible(line);
+  return visible(line.substr(0, widest)) + "... (" + std::to_string(line.size() - widest) +
+         " more bytes)";
 }
 
 std::optional<std::string> difference(const std::string& what, std::string_view expected,

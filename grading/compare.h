@@ -32,3 +32,9 @@ std::optional<std::string> file_difference(const std::string& what,
 // A line as a report shows it: \r, \t, \\ and \xNN for the other control
 // bytes, bytes above 126 and spaces at the end.
 std::string visible(std::string_view line);
+
+// The first "widest" bytes of a line as visible() shows them; a line cut
+// there ends in "... (N more bytes)", so a report stays small whatever a
+// program writes.
+inline constexpr std::size_t excerpt_width = 200;
+std::string visible_excerpt(std::string_view line, std::size_t widest = excerpt_width);

@@ -21,15 +21,17 @@ std::vector<std::string> lines_of_file(const fs::path& file) {
   return lines;
 }
 
-// The student's standard error, shown (not compared) in a report: ten lines.
+// The student's standard error, shown (not compared) in a report: ten
+// lines, each cut short as the diff's are, and how much more there was.
 std::string errors_shown(const std::string& errors) {
   if (errors.empty()) return "";
   std::string text = "standard error:\n";
   std::size_t start = 0;
   for (int lines = 0; start < errors.size(); lines++) {
-    if (lines == 10) return text + "  ...\n";
+    if (lines == 10)
+      return text + "  ... (" + std::to_string(errors.size() - start) + " more bytes)\n";
     const std::size_t end = errors.find('\n', start);
-    text += "  " + visible(errors.substr(start, end - start)) + "\n";
+    text += "  " + visible_excerpt(std::string_view(errors).substr(start, end - start)) + "\n";
     start = end == std::string::npos ? errors.size() : end + 1;
   }
   return text;
@@ -142,6 +144,30 @@ std::string compare_file(const std::string& name, const fs::path& expected, cons
   return *diff;
 }
 
+// What the working directory holds besides the files wanted: the first
+// twenty by name, and how many more (a program may leave millions).
+std::string unexpected_entries(const fs::path& work, const std::set<std::string>& wanted,
+                               const std::string& screen) {
+  const std::size_t named = 20;
+  std::set<std::string> first;
+  long more = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(work, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (wanted.contains(name) || name == screen) continue;
+    first.insert(name);
+    if (first.size() > named) first.erase(std::prev(first.end())), more++;
+  }
+  std::string report;
+  for (const auto& name : first) {
+    report += (fs::is_directory(fs::symlink_status(work / name, error)) ? "unexpected directory "
+                                                                        : "unexpected file ") +
+              name + "\n";
+  }
+  if (more > 0) report += "... " + std::to_string(more) + " more unexpected\n";
+  return report;
+}
+
 // expected/ holds every file the working directory holds after the run.
 std::string compare_files(const Settings& settings, const Suite& suite, const SuiteCase& each,
                           const fs::path& work) {
@@ -161,15 +187,7 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
         fs::read_symlink(work / link.name, error) != link.target)
       report += link.name + " changed: no longer a symbolic link to " + link.target + "\n";
   }
-  const std::string screen = screen_file(suite);
-  for (const auto& name : names_in(work)) {
-    if (wanted.contains(name) || name == screen) continue;
-    std::error_code error;
-    report += (fs::is_directory(fs::symlink_status(work / name, error)) ? "unexpected directory "
-                                                                        : "unexpected file ") +
-              name + "\n";
-  }
-  return report;
+  return report + unexpected_entries(work, wanted, screen_file(suite));
 }
 
 // "looks like: ..." when the figures printed are those of a usual wrong rule.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "alloc_compare.h"
 #include "banker_state.h"
 #include "deadlock_compare.h"
 #include "disk_compare.h"
@@ -15,6 +16,7 @@
 #include "references.h"
 #include "report_text.h"
 #include "sched_compare.h"
+#include "translate_compare.h"
 #include "workload.h"
 
 namespace study {
@@ -38,11 +40,13 @@ using PagingForms = Forms<PagingComparison, paging_text, paging_json, paging_csv
 using DiskForms = Forms<DiskComparison, disk_text, disk_json, disk_csv, disk_svg>;
 using DeadlockForms =
     Forms<DeadlockComparison, deadlock_text, deadlock_json, deadlock_csv, deadlock_svg>;
+using TranslateForms =
+    Forms<TranslateComparison, translate_text, translate_json, translate_csv, translate_svg>;
+using AllocForms = Forms<AllocComparison, alloc_text, alloc_json, alloc_csv, alloc_svg>;
 
-constexpr Named<Family> families[] = {{Family::sched, "sched"},
-                                      {Family::paging, "paging"},
-                                      {Family::disk, "disk"},
-                                      {Family::deadlock, "deadlock"}};
+constexpr Named<Family> families[] = {
+    {Family::sched, "sched"},       {Family::paging, "paging"},       {Family::disk, "disk"},
+    {Family::deadlock, "deadlock"}, {Family::translate, "translate"}, {Family::alloc, "alloc"}};
 
 // Slices, boosts or aging scans past these would take minutes, not seconds.
 constexpr long long most_slices = 20000000;
@@ -126,6 +130,15 @@ std::unique_ptr<Compared> numbers_result(Family family, const std::vector<long l
   return std::make_unique<DiskForms>(compare_disk(numbers, policies, options.disk));
 }
 
+std::unique_ptr<Compared> alloc_result(const AllocSetup& setup, AllocInput input,
+                                       const CompareOptions& options) {
+  const auto policies = alloc_policies(
+      setup, options.policies.empty() ? std::vector<AllocPolicy>()
+                                      : policies_named(options.policies, all_alloc_policies));
+  return std::make_unique<AllocForms>(
+      compare_alloc(setup, std::move(input), policies, options.alloc.compact));
+}
+
 }  // namespace
 
 std::optional<Family> family_named(std::string_view name) {
@@ -179,8 +192,31 @@ Comparison Comparison::of_file(Family family, LineReader& input, const CompareOp
       return Comparison(
           std::make_unique<DeadlockForms>(compare_deadlock(parse_banker_state(input))),
           options.style);
+    case Family::translate: {
+      TranslateComparison c = translate_setup(options.translate);
+      translate_addresses(c, input);
+      return Comparison(std::make_unique<TranslateForms>(std::move(c)), options.style);
+    }
+    case Family::alloc: {
+      const AllocSetup setup = alloc_setup(options.alloc);
+      return Comparison(alloc_result(setup, parse_alloc_requests(input, largest_memory), options),
+                        options.style);
+    }
   }
   throw InputError("no such family");
+}
+
+Comparison Comparison::of_arguments(Family family, const std::vector<std::string>& arguments,
+                                    const CompareOptions& options) {
+  if (family == Family::translate) {
+    TranslateComparison c = translate_setup(options.translate);
+    translate_arguments(c, arguments);
+    return Comparison(std::make_unique<TranslateForms>(std::move(c)), options.style);
+  }
+  const AllocSetup setup = alloc_setup(options.alloc);
+  return Comparison(
+      alloc_result(setup, alloc_requests_of_arguments(arguments, largest_memory), options),
+      options.style);
 }
 
 namespace {

@@ -15,15 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "alloc_compare.h"
 #include "chart_style.h"
 #include "disk.h"
 #include "line_reader.h"
 #include "paging.h"
 #include "schedule.h"
+#include "translate_compare.h"
 
 namespace study {
 
-enum class Family { sched, paging, disk, deadlock };
+enum class Family { sched, paging, disk, deadlock, translate, alloc };
 std::optional<Family> family_named(std::string_view name);
 
 struct CompareOptions {
@@ -35,6 +37,8 @@ struct CompareOptions {
   long long page_size = 4096;
   bool steps = false;  // the frame table of every run
   DiskOptions disk;
+  TranslateOptions translate;
+  AllocOptions alloc;
   ChartStyle style{false, false, 80};  // of the terminal text
 };
 
@@ -50,11 +54,15 @@ struct Compared {
 class Comparison {
  public:
   // The comparison of the input a file holds: a workload, page numbers or a
-  // memory trace, cylinder numbers, or a banker's state.
+  // memory trace, cylinder numbers, a banker's state, addresses, or
+  // allocation requests.
   static Comparison of_file(Family family, LineReader& input, const CompareOptions& options);
   // Page or cylinder numbers already read (from the command's arguments).
   static Comparison of_numbers(Family family, const std::vector<long long>& numbers,
                                const CompareOptions& options);
+  // Addresses (translate) or process sizes (alloc) as the command's arguments.
+  static Comparison of_arguments(Family family, const std::vector<std::string>& arguments,
+                                 const CompareOptions& options);
 
   std::string text() const { return compared_->text(style_); }
   nlohmann::ordered_json json() const { return compared_->json(); }

@@ -4,6 +4,8 @@
 //   osdemo compare paging [OPTIONS] [REFERENCES... | FILE | --trace FILE | --find-belady]
 //   osdemo compare disk [OPTIONS] [REQUESTS... | FILE]
 //   osdemo compare deadlock [FILE]
+//   osdemo compare translate [OPTIONS] [ADDRESSES... | FILE]
+//   osdemo compare alloc (--holes L | --partitions L | --memory SIZE) [OPTIONS] [SIZES... | FILE]
 //
 // Input comes from the file named, or standard input; the comparison goes to
 // standard output, and as JSON, CSV or SVG to the files named ("-": standard
@@ -39,12 +41,16 @@ struct Command {
   bool find_belady = false;
   int length = 20;
   int pages = 5;
+  std::string table, segments;  // translate's page or segment table file
 };
 
 const char* const prompts[] = {
     "type the workload, one process a line (name arrival burst [priority]), then Ctrl-D",
-    "type the page numbers, then Ctrl-D", "type the cylinder numbers, then Ctrl-D",
-    "type the banker's state (available, process and request lines), then Ctrl-D"};
+    "type the page numbers, then Ctrl-D",
+    "type the cylinder numbers, then Ctrl-D",
+    "type the banker's state (available, process and request lines), then Ctrl-D",
+    "type the addresses, then Ctrl-D",
+    "type the requests (SIZE, NAME SIZE, alloc NAME SIZE or free NAME lines), then Ctrl-D"};
 
 void common_options(CLI::App& sub, Command& c) {
   sub.add_option("--policies", c.policies, "the policies to compare, by name (default: all)");
@@ -89,12 +95,56 @@ void disk_options(CLI::App& sub, Command& c) {
       ->check(CLI::IsMember({"up", "down"}));
 }
 
+void translate_options(CLI::App& sub, Command& c) {
+  study::TranslateOptions& o = c.options.translate;
+  sub.add_option("addresses", c.inputs,
+                 "addresses (decimal, 0x hex, or segment:offset), or a file");
+  sub.add_option("--page-size", o.page_size, "bytes a page, a power of two (default 4K)");
+  sub.add_option("--address-bits", o.address_bits, "bits of a virtual address (default 16)");
+  sub.add_option("--levels", o.levels, "levels of the page table: 1, 2 or 3 (default 1)");
+  sub.add_option("--level-bits", o.level_bits, "the index bits of each level (default: even)");
+  sub.add_option("--table", c.table, "the page table file (default: drawn from --seed)");
+  sub.add_option("--seed", o.seed, "the seed of the page table drawn (default 1)");
+  sub.add_option("--tlb", o.tlb, "TLB entries in front of the table (default 0: none)");
+  sub.add_option("--tlb-policy", o.tlb_policy, "lru or fifo (default lru)")
+      ->check(CLI::IsMember({"lru", "fifo"}));
+  sub.add_option("--memory-ns", o.costs.memory_ns, "a memory access, in ns (default 100)");
+  sub.add_option("--tlb-ns", o.costs.tlb_ns, "a TLB lookup, in ns (default 20)");
+  sub.add_option("--fault-rate", o.costs.fault_rate, "the share of references that fault");
+  sub.add_option("--fault-ns", o.costs.fault_ns, "what a fault costs more, in ns");
+  sub.add_option("--segments", c.segments, "a segment table file: segmentation");
+  sub.add_option("--segment-bits", o.segment_bits, "the bits of the segment number");
+}
+
+void alloc_options(CLI::App& sub, Command& c) {
+  study::AllocOptions& o = c.options.alloc;
+  sub.add_option("sizes", c.inputs, "process sizes, or a file of requests");
+  sub.add_option("--holes", o.holes, "the holes, in address order (100K,500K,...)");
+  sub.add_option("--partitions", o.partitions, "fixed partitions, in address order");
+  sub.add_option("--memory", o.memory, "a dynamic memory of SIZE bytes");
+  sub.add_option("--min-block", o.min_block, "buddy's smallest block (default 1)");
+  sub.add_flag("--compact", o.compact, "what compaction would free");
+}
+
+// The whole of a small file: a page or segment table.
+std::string file_text(const std::string& path) {
+  study::FileSource source(path);
+  std::string text;
+  char chunk[65536];
+  for (std::size_t got; (got = source.read(chunk, sizeof chunk)) > 0;) text.append(chunk, got);
+  return text;
+}
+
 // A single argument that is not made of numbers names a file of them.
 bool names_a_file(const std::vector<std::string>& inputs) {
   return inputs.size() == 1 && inputs[0].find_first_not_of("0123456789, \t") != std::string::npos;
 }
 
 study::Comparison compared(Family family, Command& c) {
+  const bool arguments = family == Family::translate || family == Family::alloc;
+  if (arguments && !c.inputs.empty() &&
+      !(c.inputs.size() == 1 && access(c.inputs[0].c_str(), F_OK) == 0))
+    return study::Comparison::of_arguments(family, c.inputs, c.options);
   const bool numbers = family == Family::paging || family == Family::disk;
   if (numbers && c.trace.empty() && !c.inputs.empty() && !names_a_file(c.inputs)) {
     const char* name = family == Family::paging ? "page" : "cylinder";
@@ -125,6 +175,9 @@ void run(Family family, Command& c) {
         study::whole_number(quantum, 1, 1000000000, {0, 0, "", "--mlfq-quanta"}));
   c.options.sched.preempted_first = c.rr_order == "preempted-first";
   c.options.disk.down = c.direction == "down";
+  if (!c.table.empty()) c.options.translate.table = file_text(c.table);
+  if (!c.segments.empty()) c.options.translate.segments = file_text(c.segments);
+  c.options.translate.segmented = !c.segments.empty();
   const char* locale = std::getenv("LC_ALL");
   if (!locale || !*locale) locale = std::getenv("LC_CTYPE");
   if (!locale || !*locale) locale = std::getenv("LANG");
@@ -156,15 +209,20 @@ int main(int argc, char** argv) {
       app.add_subcommand("sched", "CPU scheduling: a workload under each policy"),
       app.add_subcommand("paging", "page replacement: references under each policy and frames"),
       app.add_subcommand("disk", "disk scheduling: a queue of requests under each policy"),
-      app.add_subcommand("deadlock", "a banker's state: safety, requests, detection")};
+      app.add_subcommand("deadlock", "a banker's state: safety, requests, detection"),
+      app.add_subcommand("translate", "addresses through page tables, a TLB or segments"),
+      app.add_subcommand("alloc", "contiguous allocation: holes, partitions, a memory, buddies")};
   sched_options(*subs[0], command);
   paging_options(*subs[1], command);
   disk_options(*subs[2], command);
   subs[3]
       ->add_option("file", command.inputs, "the state file (default: standard input)")
       ->expected(0, 1);
+  translate_options(*subs[4], command);
+  alloc_options(*subs[5], command);
   for (CLI::App* sub : subs) common_options(*sub, command);
   subs[3]->remove_option(subs[3]->get_option("--policies"));
+  subs[4]->remove_option(subs[4]->get_option("--policies"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -172,7 +230,7 @@ int main(int argc, char** argv) {
     std::cerr << "osdemo compare: " << error.what() << " (osdemo compare --help)\n";
     return 2;
   }
-  for (int f = 0; f < 4; ++f) {
+  for (int f = 0; f < int(std::size(subs)); ++f) {
     if (!subs[f]->parsed()) continue;
     try {
       run(Family(f), command);

@@ -107,6 +107,29 @@ with open("copy.txt", "wb") as out:
     for _ in range(60):
         out.write(block)
 """,
+    # Bytes that each show as four in a report, on standard error.
+    "floods-standard-error": """
+import sys
+sys.stderr.buffer.write((b"\\xff" * 100000 + b"\\n") * 10 + b"\\xff" * 24000)
+""",
+    # A long line of numbers and a 300 KB figure, where the usual wrong rule
+    # is looked for.
+    "prints-a-long-line-of-figures": """
+import sys
+sys.stdout.write("enter no of processes:\\n" + "1 " * 30000 + "\\n avg waiting time=" + "7" * 300000)
+""",
+    # Ten thousand directories one inside the other, some shut, and twenty
+    # thousand files beside them.
+    "leaves-a-deep-tree-and-many-files": """
+import os
+for i in range(20000):
+    open("f%05d" % i, "w").close()
+for level in range(10000):
+    os.mkdir("d")
+    os.chdir("d")
+    if level % 100 == 99:
+        os.chmod("..", 0)
+""",
     "shuts-its-directory": """
 import os
 os.mkdir("locked")
@@ -185,6 +208,10 @@ def left_running(path):
     return found
 
 
+# What takes long for every case is tried on one.
+ONE_CASE = {"spins-in-eight-threads", "leaves-a-deep-tree-and-many-files"}
+
+
 def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3")):
     base, suites, outside, _ = world
     prefix = as_user(user)
@@ -196,11 +223,13 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
     tmp = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
     tmp.chmod(0o777)
     suite = suites["dupargs" if name == "writes-60-MiB-of-line-feeds" else
-                   "one" if name == "spins-in-eight-threads" else "inorder"]
+                   "one" if name in ONE_CASE else "inorder"]
     memory = ["--memory", "0"] if sanitized("inorder") else []
     # Run by nobody, the grader itself must be where nobody can reach it.
     grader = reachable(BIN / "osdemo-grade") if prefix else BIN / "osdemo-grade"
-    command = [*prefix, str(grader), str(suite), *limits, *memory,
+    # Few descriptors, as a shared machine may give: what a case leaves must
+    # not use them up.
+    command = [*prefix, "prlimit", "--nofile=256", str(grader), str(suite), *limits, *memory,
                *([] if sandbox else ["--no-sandbox"]), "--", str(student)]
     inherited = open(outside / "inherited.log", "a")
     # The grader alone among this wrapper's children: its peak memory. It
@@ -244,20 +273,28 @@ def peak_allowed(world):
 def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, peak_allowed, name, user):
     found, report, peak_kib = grade_hostile(world, name, user, sandbox=True)
     assert found and "PASS" not in found.values(), report
+    assert peak_kib < peak_allowed
+    # Each case's report is an excerpt, however much the program wrote.
+    assert len(report) < 16384 * len(found)
     if name == "writes-60-MiB-of-line-feeds":
-        assert peak_kib < peak_allowed
         assert "    copy.txt differs: first difference at line 1, column 1\n" in report
+    if name == "floods-standard-error":
+        assert "\\xFF" * 200 + "... (99800 more bytes)\n" in report
+        assert report.count("      ... (24000 more bytes)\n") == len(found)
+    if name == "leaves-a-deep-tree-and-many-files":
+        assert "    ... 19981 more unexpected\n" in report
 
 
 # What holds without the sandbox too.
 @pytest.mark.parametrize("user", USERS)
 @pytest.mark.parametrize("name", ["writes-to-an-inherited-descriptor", "forks-and-regroups",
-                                  "writes-60-MiB-of-line-feeds", "shuts-its-directory"])
+                                  "writes-60-MiB-of-line-feeds", "shuts-its-directory",
+                                  "floods-standard-error", "prints-a-long-line-of-figures",
+                                  "leaves-a-deep-tree-and-many-files"])
 def test_without_the_sandbox_a_program_still_leaves_nothing(world, peak_allowed, name, user):
     found, report, peak_kib = grade_hostile(world, name, user, sandbox=False)
     assert found and "PASS" not in found.values(), report
-    if name == "writes-60-MiB-of-line-feeds":
-        assert peak_kib < peak_allowed
+    assert peak_kib < peak_allowed
 
 
 @pytest.mark.parametrize("sandbox", [True, False])

@@ -52,6 +52,23 @@ function deliverKeys(run) {
   resolve(bytes);
 }
 
+// A long paste reaches the program in pieces, each taken at once; after
+// some milliseconds of them the page has its turn first (a click on Stop, a
+// repaint), so nothing freezes it meanwhile.
+const turnEvery = 16;
+const pageTurns = new MessageChannel();
+const afterTurn = [];
+let turnTakenAt = performance.now();
+pageTurns.port1.onmessage = () => {
+  turnTakenAt = performance.now();
+  afterTurn.shift()();
+};
+function whenPageHadItsTurn(then) {
+  if (performance.now() - turnTakenAt < turnEvery) return then();
+  afterTurn.push(then);
+  pageTurns.port2.postMessage(null);
+}
+
 // The screen says what the program waits for; the line above it says it in
 // words, changed only when it changes, so a screen reader is not told again
 // at every key.
@@ -103,7 +120,7 @@ function pageSide(run) {
       return new Promise((resolve) => {
         run.waiter = { resolve, most };
         setWaiting(run, kind);
-        deliverKeys(run);
+        whenPageHadItsTurn(() => deliverKeys(run));
       });
     },
     graphics(pixels, palette, active) {

@@ -19,15 +19,32 @@ function openStudyView(query) {
 // ...), or of its module: {error: message}.
 async function studyCall(call, fields = {}) {
   const part = call.split(".")[0];
-  if (!studyModules.has(part)) {
-    const script = document.querySelector(`script[type="text/x-osdemo-study"][data-part="${part}"]`);
-    if (!script) return { error: `this page was built without the study layer's ${part} part` };
-    studyModules.set(part, new Function(`${script.textContent}\nreturn osdemoStudy;`)()());
+  const script = document.querySelector(`script[type="text/x-osdemo-study"][data-part="${part}"]`);
+  if (!script) return { error: `this page was built without the study layer's ${part} part` };
+  try {
+    if (!studyModules.has(part))
+      studyModules.set(part, new Function(`${script.textContent}\nreturn osdemoStudy;`)()());
+    const module = await studyModules.get(part);
+    return JSON.parse(studyAnswer(module, JSON.stringify({ call, ...fields })));
+  } catch (failure) {
+    // A module that failed may be left in any state: the next call starts it afresh.
+    studyModules.delete(part);
+    return { error: `the study layer failed (${failure.message || failure})` };
   }
-  const module = await studyModules.get(part);
-  const answer = module.ccall("osdemo_study", "string", ["string"],
-                              [JSON.stringify({ call, ...fields })]);
-  return JSON.parse(answer);
+}
+
+// The module's answer to a request: the request goes in the module's heap,
+// not its stack, so a request of any size fits.
+function studyAnswer(module, request) {
+  const size = module.lengthBytesUTF8(request) + 1;
+  const at = module._malloc(size);
+  if (!at) throw new Error(`no room for a request of ${size} bytes`);
+  try {
+    module.stringToUTF8(request, at, size);
+    return module.UTF8ToString(module._osdemo_study(at));
+  } finally {
+    module._free(at);
+  }
 }
 
 // An element with its attributes and children (texts or elements).

@@ -20,6 +20,7 @@
 //                 {compose: TEXT} composed a letter at a time by an input method, as a
 //                                 phone's keyboard does, then committed; records what showed
 //                 {upload: [{name, base64}]} put in through the file field
+//                 {see: TEXT}     waits until the text screen shows TEXT
 //                 {probe: true}   records the focus, the cursor, the scroll and the layout
 //               before each answer, key, paste and stop, and at the end, a snapshot records
 //               the text screen and its cursor (and the canvas, with "canvas": true)
@@ -156,6 +157,9 @@ async function doStep(page, step, result) {
     await page.keyboard.press("Control+c");
   } else if (step.click || step.tap) {
     await clickAt(page, step.click || step.tap, Boolean(step.tap));
+  } else if (step.see !== undefined) {
+    await page.waitForFunction((text) => document.getElementById("screen-text").textContent
+      .includes(text), step.see, wait);
   } else if (step.press) {
     await page.keyboard.press(step.press);
   } else if (step.type) {

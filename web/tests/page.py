@@ -117,18 +117,16 @@ def wait_for_mode(s, key_wait, timeout=10):
         s.settle(0.02)
 
 
-def with_answers(output, steps, message=""):
-    """The piped output with each typed answer put after its prompt. As on a
-    terminal, the last line is ended when the program ends: by the message of
-    standard error that the screen shows, or else by a line feed of its own."""
+def with_answers(output, steps):
+    """The piped output with each typed answer put after its prompt: the
+    transcript holds the bytes a pipe gets, with nothing added at the end."""
     text, at = "", 0
     for step in steps:
         if not isinstance(step, dict) and step[0] == "answer":
             end = output.index(step[1], at) + len(step[1])
             text += output[at:end] + step[2] + "\n"
             at = end
-    text += output[at:]
-    return text if text.endswith("\n") or not text or message else text + "\n"
+    return text + output[at:]
 
 
 def piped(steps):

@@ -8,7 +8,7 @@
 //   steps   in order, each one of
 //     {paste: TEXT}            the answer file pasted and run; the step ends
 //                              when the run's explanation is shown
-//     {upload: [{name, base64}]}  files put in through the file field
+//     {upload: [{name, base64} | {path}]}  files put in through the file field
 //     {fill: SELECTOR, value}  a field's text replaced, then left with Tab
 //     {select: SELECTOR, value}  a choice made
 //     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
@@ -17,6 +17,7 @@
 // system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium); no browser is
 // ever downloaded.
 import { readFileSync } from "node:fs";
+import { basename } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -122,9 +123,11 @@ async function session(script) {
       await page.click("#run-answers");
       await page.waitForSelector("[data-explain]:not([hidden])", wait);
     } else if (step.upload) {
-      await page.setInputFiles("#upload", step.upload.map(({ name, base64 }) => (
+      // A file as {name, base64}, or by its path (one too large to send as text).
+      await page.setInputFiles("#upload", step.upload.map(({ name, base64, path }) => (path ||
         { name, mimeType: "application/octet-stream", buffer: Buffer.from(base64, "base64") })));
-      await page.waitForSelector(`#files a[download="${step.upload.at(-1).name}"]`, wait);
+      const last = step.upload.at(-1);
+      await page.waitForSelector(`#files a[download="${last.name || basename(last.path)}"]`, wait);
     } else if (step.fill) {
       await page.fill(step.fill, step.value);
       await page.press(step.fill, "Tab");

@@ -67,4 +67,4 @@ def test_ctrl_d_ends_the_input_as_on_a_terminal():
     native = run("inorder", piped(steps))
     assert page["status"] == str(status) == str(native.status) == "1"
     assert page["messages"] == native.error == "inorder: the input ended before a process name\n"
-    assert page["transcript"] == with_answers(native.text, steps, native.error)
+    assert page["transcript"] == with_answers(native.text, steps)

@@ -17,7 +17,7 @@ def test_every_program_runs_and_ends_as_natively_on_empty_input(tmp_path):
     for name, page in zip(PROGRAMS, pages):
         native = run(name, b"", cwd=tmp_path, env={"OSDEMO_SCREEN": f"png:{tmp_path}/s.png"})
         assert (name, page["status"], page["messages"], page["transcript"]) == \
-            (name, str(native.status), native.error, with_answers(native.text, [], native.error))
+            (name, str(native.status), native.error, with_answers(native.text, []))
 
 
 def test_the_picker_lists_every_program_and_starts_one_from_the_keyboard():

@@ -136,3 +136,21 @@ def test_a_paging_step_marks_its_column_of_the_frame_table():
     assert all(row == [False] + [c == 3 for c in range(6)] for row in table["atStep"])
     # In the chart: that column's cells, the header's and the five rows'.
     assert len(panel["chartMarks"]) == 6
+
+
+def test_a_file_of_fifty_megabytes_is_explained_and_so_is_the_next_run(tmp_path):
+    # The record and the file go to the study module through its heap, not
+    # its stack, which could not hold them; the next run is explained too.
+    big, small = tmp_path / "big.txt", tmp_path / "small.txt"
+    big.write_bytes(b"the quick brown fox\r\njumps\n" * (50 * 2**20 // 27))
+    small.write_bytes(b"one\r\n")
+    native = tool("osdemo-explain", "--json", "explain.json", "texttaly", answers=b"big.txt\nx\n",
+                  cwd=tmp_path)
+    assert (tmp_path / "explain.json").is_file(), native.stderr
+    steps = [{"upload": [{"path": str(big)}, {"path": str(small)}]},
+             {"paste": "big.txt\nx\n", "read": True}, {"paste": "small.txt\nx\n"}]
+    large, after = drive_views([{"query": "?program=texttaly", "steps": steps}])[0][:2]
+    explained = json.loads((tmp_path / "explain.json").read_text())
+    assert large["explain"]["steps"] == [step["text"] for step in explained["steps"]]
+    assert after["explain"]["heading"] == ["Explain this run"]
+    assert "small.txt" in after["explain"]["steps"][0]

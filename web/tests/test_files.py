@@ -37,7 +37,7 @@ def test_dupargs_copies_an_uploaded_file_byte_for_byte(tmp_path):
     copied = base64.b64decode(page["downloads"]["out.txt"])
     assert copied == (tmp_path / "out.txt").read_bytes() == b"one two\r\nthree\r\n\r\nfour\r\n"
     assert page["status"] == str(native.status) == "0"
-    assert page["transcript"] == with_answers(native.text, []) == "success\n"
+    assert page["transcript"] == with_answers(native.text, []) == "success"
     assert native_screens("dupargs", [], page["snapshots"], args=("in.txt", "out.txt"),
                           cwd=tmp_path) == 0
 
@@ -47,7 +47,7 @@ def test_dupargs_reports_a_missing_source_as_the_native_program_does(tmp_path):
     native = run("dupargs", args=("missing.txt", "out.txt"), cwd=tmp_path)
     assert page["status"] == str(native.status) == "1"
     assert page["messages"] == native.error == "dupargs: missing.txt: No such file or directory\n"
-    assert page["transcript"] == with_answers(native.text, [], native.error)
+    assert page["transcript"] == with_answers(native.text, [])
 
 
 def test_dupask_writes_the_copy_the_native_program_writes(tmp_path):

@@ -27,7 +27,7 @@ def test_typed_bytes_reach_the_program_as_on_a_terminal(name):
     assert page["status"] == str(status) == str(native.status) == "1"
     assert page["messages"] == error
     assert error.startswith("inorder: a process name holds at most 4 characters")
-    assert page["transcript"] == with_answers(native.stdout.decode(), steps, error)
+    assert page["transcript"] == with_answers(native.stdout.decode(), steps)
 
 
 def test_backspace_takes_back_a_whole_utf8_character():
@@ -57,6 +57,17 @@ def test_ctrl_v_types_the_clipboard():
     native = run("inorder", piped(INORDER))
     assert page["status"] == str(native.status) == "0"
     assert page["transcript"] == with_answers(native.text, INORDER)
+
+
+def test_a_megabyte_pasted_goes_through_the_line_editing_and_stop_still_ends_the_run():
+    # Sixteen lines as long as an answer can be, each erased with Ctrl-U,
+    # then "Zd": the screen shows "Zd" once the whole megabyte is taken.
+    erased = ("x" * 65000 + "\x15") * 16
+    steps = [INORDER_ONE[0], {"clipboard": erased + "Zd"}, {"see": "name: Zd"}, ("stop",)]
+    page = session("inorder", steps)
+    assert page["snapshots"][-2]["screen"].split("\n")[1] == "enter process1 name: Zd"
+    assert page["status"] == "130"
+    assert page["screen"].split("\n")[1] == "enter process1 name: Zd^C"
 
 
 # The screen is the terminal's (in line mode it echoes ^C); the transcript is
