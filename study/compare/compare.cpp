@@ -51,6 +51,10 @@ constexpr Named<Family> families[] = {
 // Slices, boosts or aging scans past these would take minutes, not seconds.
 constexpr long long most_slices = 20000000;
 constexpr size_t most_aged_jobs = 20000;
+// Lottery and stride look at every ready job for each quantum.
+constexpr long long most_choice_steps = 1000000000;
+constexpr long long most_tickets = 1000000;
+constexpr long long most_drawn = 4294967296;  // osdemo's generator draws below 2^32 at most
 
 void check(bool holds, const std::string& what) {
   if (!holds) throw OptionError(what);
@@ -80,8 +84,16 @@ void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
   const long long limit = 1000000000;
   check(o.quantum >= 1 && o.quantum <= limit, "--quantum: from 1 to 1000000000");
   check(!o.mlfq_quanta.empty() && o.mlfq_quanta.size() <= 16, "--mlfq-quanta: 1 to 16 levels");
-  for (long long q : o.mlfq_quanta)
-    check(q >= 1 && q <= limit, "--mlfq-quanta: each from 1 to 1000000000");
+  for (const long long& q : o.mlfq_quanta)
+    check(q >= 1 && (q <= limit || (q == unlimited_quantum && &q == &o.mlfq_quanta.back())),
+          "--mlfq-quanta: each from 1 to 1000000000, the last may be fcfs");
+  check(o.tickets.empty() || o.tickets.size() == jobs.size(),
+        "--tickets: " + plural(long(o.tickets.size()), "count") + " for " +
+            plural(long(jobs.size()), "process", "processes"));
+  for (long long t : o.tickets)
+    check(t >= 1 && t <= most_tickets, "--tickets: each from 1 to 1000000");
+  check(o.stride_constant >= 1 && o.stride_constant <= limit,
+        "--stride-constant: from 1 to 1000000000");
   check(o.mlfq_boost >= 0 && o.mlfq_boost <= limit, "--mlfq-boost: from 0 to 1000000000");
   check(o.aging >= 0 && o.aging <= limit, "--aging: from 0 to 1000000000");
   check(o.switch_cost >= 0 && o.switch_cost <= limit, "--switch-cost: from 0 to 1000000000");
@@ -101,6 +113,26 @@ void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
           "--mlfq-boost " + std::to_string(o.mlfq_boost) + " would boost more than " +
               std::to_string(most_slices) + " times");
   }
+  if (has(SchedPolicy::stride))
+    for (long long t : o.tickets)
+      check(t <= o.stride_constant, "--tickets: each at most the stride constant, " +
+                                        std::to_string(o.stride_constant) +
+                                        " (a stride is a whole number)");
+  if (has(SchedPolicy::lottery) || has(SchedPolicy::stride)) {
+    const long long slices = total / o.quantum + long(jobs.size());
+    check(slices <= most_choice_steps / long(jobs.size()),
+          "lottery and stride: " + std::to_string(slices) + " quanta among " +
+              plural(long(jobs.size()), "process", "processes") + " would take more than " +
+              std::to_string(most_choice_steps) + " steps; a larger --quantum cuts them");
+  }
+  if (has(SchedPolicy::lottery)) {
+    long long held = 0;
+    for (long long t : o.tickets) held += t;
+    check(held <= most_drawn, "--tickets: at most " + std::to_string(most_drawn) + " in all");
+  }
+  if (has(SchedPolicy::hrrn))
+    check(jobs.size() <= most_aged_jobs,
+          "hrrn: at most " + std::to_string(most_aged_jobs) + " processes");
   if (o.aging > 0 && (has(SchedPolicy::priority) || has(SchedPolicy::priority_preemptive)))
     check(jobs.size() <= most_aged_jobs,
           "--aging: at most " + std::to_string(most_aged_jobs) + " processes");
@@ -140,6 +172,25 @@ std::unique_ptr<Compared> alloc_result(const AllocSetup& setup, AllocInput input
 }
 
 }  // namespace
+
+std::vector<long long> mlfq_quanta_of(std::string_view text) {
+  std::vector<long long> quanta;
+  for (std::string_view quantum : fields_of(text)) {
+    if (!quanta.empty() && quanta.back() == unlimited_quantum)
+      throw OptionError("--mlfq-quanta: only the last level may be fcfs");
+    quanta.push_back(quantum == "fcfs"
+                         ? unlimited_quantum
+                         : whole_number(quantum, 1, 1000000000, {0, 0, "", "--mlfq-quanta"}));
+  }
+  return quanta;
+}
+
+std::vector<long long> tickets_of(std::string_view text) {
+  std::vector<long long> tickets;
+  for (std::string_view count : fields_of(text))
+    tickets.push_back(whole_number(count, 1, most_tickets, {0, 0, "", "--tickets"}));
+  return tickets;
+}
 
 std::optional<Family> family_named(std::string_view name) {
   return policy_in(families, name);

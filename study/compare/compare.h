@@ -77,6 +77,11 @@ class Comparison {
   ChartStyle style_;
 };
 
+// The options given as lists: "--mlfq-quanta 8,16,fcfs" (only the last level
+// may be fcfs) and "--tickets 3,1,2"; bad ones throw OptionError.
+std::vector<long long> mlfq_quanta_of(std::string_view text);
+std::vector<long long> tickets_of(std::string_view text);
+
 // The largest page or cylinder number the family's input may hold.
 long long largest_number(Family family, const CompareOptions& options);
 

@@ -34,6 +34,7 @@ struct Command {
   std::string trace;
   std::string policies;
   std::string mlfq_quanta = "2,4,8";
+  std::string tickets;
   std::string json, csv, svg;
   bool ascii = false;
   std::string rr_order = "arrival-first";
@@ -67,10 +68,15 @@ void sched_options(CLI::App& sub, Command& c) {
   sub.add_option("--quantum", o.quantum, "the round-robin quantum (default 4)");
   sub.add_option("--rr-order", c.rr_order, "arrival-first or preempted-first")
       ->check(CLI::IsMember({"arrival-first", "preempted-first"}));
-  sub.add_option("--mlfq-quanta", c.mlfq_quanta, "one quantum per level (default 2,4,8)");
+  sub.add_option("--mlfq-quanta", c.mlfq_quanta,
+                 "one quantum per level, the last may be fcfs (default 2,4,8)");
   sub.add_option("--mlfq-boost", o.mlfq_boost, "every job to the top every T units (0: never)");
   sub.add_option("--aging", o.aging, "a waiting job's priority up by one every N units");
-  sub.add_option("--switch-cost", o.switch_cost, "idle units at each context switch");
+  sub.add_option("--switch-cost", o.switch_cost, "units spent on each context switch");
+  sub.add_option("--tickets", c.tickets, "lottery and stride: each process's tickets, in order");
+  sub.add_option("--seed", o.seed, "the seed of lottery's draws (default 1)");
+  sub.add_option("--stride-constant", o.stride_constant,
+                 "stride: the number divided by the tickets (default 10000)");
 }
 
 void paging_options(CLI::App& sub, Command& c) {
@@ -169,10 +175,8 @@ study::Comparison compared(Family family, Command& c) {
 
 void run(Family family, Command& c) {
   for (std::string_view name : study::fields_of(c.policies)) c.options.policies.emplace_back(name);
-  c.options.sched.mlfq_quanta.clear();
-  for (std::string_view quantum : study::fields_of(c.mlfq_quanta))
-    c.options.sched.mlfq_quanta.push_back(
-        study::whole_number(quantum, 1, 1000000000, {0, 0, "", "--mlfq-quanta"}));
+  c.options.sched.mlfq_quanta = study::mlfq_quanta_of(c.mlfq_quanta);
+  c.options.sched.tickets = study::tickets_of(c.tickets);
   c.options.sched.preempted_first = c.rr_order == "preempted-first";
   c.options.disk.down = c.direction == "down";
   if (!c.table.empty()) c.options.translate.table = file_text(c.table);

@@ -21,10 +21,18 @@ bool has(const SchedComparison& c, SchedPolicy policy) {
                      [&](const Schedule& s) { return s.policy == policy; });
 }
 
-std::string list_of(const std::vector<long long>& numbers) {
+std::string list_of(const std::vector<long long>& quanta) {
   std::vector<std::string> texts;
-  for (long long n : numbers) texts.push_back(std::to_string(n));
+  for (long long q : quanta) texts.push_back(q == unlimited_quantum ? "fcfs" : std::to_string(q));
   return joined(texts, ",");
+}
+
+std::string tickets_rule(const SchedComparison& c) {
+  if (c.options.tickets.empty()) return "every process holds 1 ticket";
+  std::vector<std::string> held;
+  for (size_t j = 0; j < c.jobs.size(); ++j)
+    held.push_back(c.jobs[j].name + " " + std::to_string(c.options.tickets[j]));
+  return "the tickets are " + joined(held, ", ");
 }
 
 std::string rules(const SchedComparison& c) {
@@ -41,14 +49,35 @@ std::string rules(const SchedComparison& c) {
                                        : "a job arriving at the moment a slice ends enters the "
                                          "queue before the job whose slice ended"));
   if (has(c, SchedPolicy::mlfq))
-    rules.push_back("mlfq has one level per quantum (" + list_of(o.mlfq_quanta) +
-                    "): a job starts at the top, using up its quantum at a level moves it down "
-                    "one level, the last level is round robin, and a higher level preempts a "
-                    "lower one, the preempted job going to the back of its level keeping the "
-                    "time it used there" +
-                    (o.mlfq_boost > 0 ? "; every " + std::to_string(o.mlfq_boost) +
-                                            " units every job moves to the top"
-                                      : ""));
+    rules.push_back(
+        "mlfq has one level per quantum (" + list_of(o.mlfq_quanta) +
+        "): a job starts at the top, using up its quantum at a level moves it down "
+        "one level, the last level is " +
+        (o.mlfq_quanta.back() == unlimited_quantum ? "first come, first served" : "round robin") +
+        ", and a higher level preempts a lower one, the preempted job going to the "
+        "back of its level keeping the time it used there" +
+        (o.mlfq_boost > 0
+             ? "; every " + std::to_string(o.mlfq_boost) + " units every job moves to the top"
+             : ""));
+  if (has(c, SchedPolicy::hrrn))
+    rules.push_back(
+        "hrrn runs, to its end, the ready job with the highest response ratio (waiting + burst) / "
+        "burst, waiting counted from its arrival");
+  const bool shares = has(c, SchedPolicy::lottery) || has(c, SchedPolicy::stride);
+  if (shares)
+    rules.push_back(tickets_rule(c) + "; lottery and stride choose a job for each quantum (" +
+                    std::to_string(o.quantum) +
+                    "), which runs it or to its end, arrivals waiting for the next choice");
+  if (has(c, SchedPolicy::lottery))
+    rules.push_back(
+        "lottery draws one of the ready jobs' tickets, numbered from 0 in line order, "
+        "with osdemo's own generator (seed " +
+        std::to_string(o.seed) + ": the same draws on every machine)");
+  if (has(c, SchedPolicy::stride))
+    rules.push_back("stride runs the ready job with the smallest pass and adds its stride (" +
+                    std::to_string(o.stride_constant) +
+                    " / its tickets, in whole units) to it; every pass starts at 0, and a job "
+                    "arriving later starts at the smallest pass among the ready jobs");
   if (o.aging > 0 && (has(c, SchedPolicy::priority) || has(c, SchedPolicy::priority_preemptive)))
     rules.push_back("a waiting job's priority number falls by one for every " +
                     std::to_string(o.aging) + " units it has waited");
@@ -57,7 +86,10 @@ std::string rules(const SchedComparison& c) {
       "a context switch is a dispatch of a job directly after another job ran (a dispatch after "
       "idle time is none)" +
       (o.switch_cost > 0 ? " and costs " + plural(o.switch_cost, "unit") +
-                               ", drawn as switch, after which the job to run is chosen"
+                               ", drawn as switch, after which the job to run is chosen" +
+                               (shares ? " (in lottery and stride the switch is to the job "
+                                         "already chosen)"
+                                       : "")
                          : std::string()));
   rules.push_back(
       "response = start - arrival, turnaround = finish - arrival, waiting = "
@@ -126,6 +158,7 @@ std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
     else
       out += "(no chart: " + std::to_string(s.timeline.size()) + " segments, more than " +
              std::to_string(most_charted) + ")\n";
+    for (const std::string& choice : s.choices) out += paragraph(choice, style.width);
     out += text_table(job_table(c, s));
     out += paragraph(figures_line(s), style.width);
   }

@@ -16,5 +16,10 @@ Schedule aged_priority(SchedPolicy policy, const std::vector<Job>& jobs,
                        const SchedOptions& options);
 Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options);
 Schedule feedback_queues(const std::vector<Job>& jobs, const SchedOptions& options);
+// Highest response ratio next, not preemptive: (waiting + burst) / burst.
+Schedule highest_ratio(const std::vector<Job>& jobs, long long switch_cost);
+// lottery and stride: a quantum at a time, to the job the tickets choose.
+Schedule proportional_share(SchedPolicy policy, const std::vector<Job>& jobs,
+                            const SchedOptions& options);
 
 }  // namespace study

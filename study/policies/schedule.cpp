@@ -16,7 +16,10 @@ constexpr Named<SchedPolicy> names[] = {{SchedPolicy::fcfs, "fcfs"},
                                         {SchedPolicy::priority, "priority"},
                                         {SchedPolicy::priority_preemptive, "priority-preemptive"},
                                         {SchedPolicy::rr, "rr"},
-                                        {SchedPolicy::mlfq, "mlfq"}};
+                                        {SchedPolicy::mlfq, "mlfq"},
+                                        {SchedPolicy::hrrn, "hrrn"},
+                                        {SchedPolicy::lottery, "lottery"},
+                                        {SchedPolicy::stride, "stride"}};
 
 template <typename Field>
 double average(const Schedule& s, Field field) {
@@ -58,6 +61,9 @@ Schedule schedule(SchedPolicy policy, const std::vector<Job>& jobs, const SchedO
   if (by_priority && options.aging > 0) return aged_priority(policy, jobs, options);
   if (policy == SchedPolicy::rr) return round_robin(jobs, options);
   if (policy == SchedPolicy::mlfq) return feedback_queues(jobs, options);
+  if (policy == SchedPolicy::hrrn) return highest_ratio(jobs, options.switch_cost);
+  if (policy == SchedPolicy::lottery || policy == SchedPolicy::stride)
+    return proportional_share(policy, jobs, options);
   return best_first(policy, jobs, options.switch_cost);
 }
 

@@ -4,6 +4,7 @@
 // student by `osdemo compare sched`.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,18 @@ struct Job {
   long long priority = 0;
 };
 
-enum class SchedPolicy { fcfs, sjf, srtf, priority, priority_preemptive, rr, mlfq };
+enum class SchedPolicy {
+  fcfs,
+  sjf,
+  srtf,
+  priority,
+  priority_preemptive,
+  rr,
+  mlfq,
+  hrrn,
+  lottery,
+  stride
+};
 
 inline constexpr SchedPolicy all_sched_policies[] = {SchedPolicy::fcfs,
                                                      SchedPolicy::sjf,
@@ -29,7 +41,13 @@ inline constexpr SchedPolicy all_sched_policies[] = {SchedPolicy::fcfs,
                                                      SchedPolicy::priority,
                                                      SchedPolicy::priority_preemptive,
                                                      SchedPolicy::rr,
-                                                     SchedPolicy::mlfq};
+                                                     SchedPolicy::mlfq,
+                                                     SchedPolicy::hrrn,
+                                                     SchedPolicy::lottery,
+                                                     SchedPolicy::stride};
+
+// The quantum of an mlfq level that is first come, first served.
+inline constexpr long long unlimited_quantum = 4000000000000000000LL;
 
 std::string_view policy_name(SchedPolicy policy);
 std::optional<SchedPolicy> sched_policy_named(std::string_view name);
@@ -42,7 +60,12 @@ struct SchedOptions {
   std::vector<long long> mlfq_quanta{2, 4, 8};
   long long mlfq_boost = 0;   // every job to the top level every so many units; 0: never
   long long aging = 0;        // priority number down by one per so many units waited; 0: none
-  long long switch_cost = 0;  // idle units at each context switch
+  long long switch_cost = 0;  // units spent on each context switch
+  // Lottery and stride: each process's tickets in line order (empty: one
+  // each), the seed of lottery's draws, and the number stride divides by.
+  std::vector<long long> tickets;
+  std::uint64_t seed = 1;
+  long long stride_constant = 10000;
 };
 
 struct JobFigures {
@@ -60,6 +83,9 @@ struct Schedule {
   long long context_switches = 0;
   long long busy = 0;
   long long last_finish = 0;
+  // What decided each dispatch, in time order, where the policy's choice is
+  // not plain from the chart (hrrn's ratios, lottery's draws, stride's passes).
+  std::vector<std::string> choices;
 
   double average_waiting() const;
   double average_turnaround() const;

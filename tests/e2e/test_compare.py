@@ -163,9 +163,15 @@ def test_standard_input_is_read_when_no_file_is_named():
      "standard input: line 2, field 4 (allocation): more than its max (1)"),
     (["paging", "--frames", "0-3", "1"], b"", "--frames, field 1: '0' is not a whole number from 1 "
      "to 1048576"),
-    (["sched", "--policies", "fifo"], b"A 0 1\n", "--policies: 'fifo' is not one of fcfs, sjf, srtf, priority, priority-preemptive, rr, mlfq"),
+    (["sched", "--policies", "fifo"], b"A 0 1\n", "--policies: 'fifo' is not one of fcfs, sjf, "
+     "srtf, priority, priority-preemptive, rr, mlfq, hrrn, lottery, stride"),
     (["sched", "--quantum", "1", "--policies", "rr"], b"A 0 1000000000\nB 0 1000000000\n",
      "--quantum 1 would cut this workload into more than 20000000 slices"),
+    (["sched", "--mlfq-quanta", "fcfs,4"], b"A 0 1\n",
+     "--mlfq-quanta: only the last level may be fcfs"),
+    (["sched", "--tickets", "3,1"], b"A 0 1\nB 0 1\nC 0 1\n", "--tickets: 2 counts for 3 processes"),
+    (["sched", "--policies", "stride", "--tickets", "3", "--stride-constant", "2"], b"A 0 1\n",
+     "--tickets: each at most the stride constant, 2 (a stride is a whole number)"),
     (["paging", "--trace", "-"], b"==1== nothing traced\n",
      "standard input: no references (page numbers, or accesses of a trace)"),
     (["sched", "/nonexistent/workload"], b"",

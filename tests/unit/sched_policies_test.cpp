@@ -110,6 +110,55 @@ TEST(SchedPolicies, AgingLiftsAWaitingJobPastTheRunningOne) {
             "A0-10 B10-12");
 }
 
+// The five processes of the textbook's comparison of the policies.
+const std::vector<Job> five{
+    {"A", 0, 3, 0}, {"B", 2, 6, 0}, {"C", 4, 4, 0}, {"D", 6, 5, 0}, {"E", 8, 2, 0}};
+
+TEST(SchedPolicies, HighestResponseRatioTextbookExampleWithTheRatiosOfEachChoice) {
+  const study::Schedule s = study::schedule(SchedPolicy::hrrn, five, {});
+  EXPECT_EQ(chart(s), "A0-3 B3-9 C9-13 E13-15 D15-20");
+  EXPECT_DOUBLE_EQ(s.average_turnaround(), 8.0);
+  ASSERT_EQ(s.choices.size(), 5u);
+  EXPECT_EQ(s.choices[2],
+            "at 9: C (5 + 4) / 4 = 2.25, D (3 + 5) / 5 = 1.60, E (1 + 2) / 2 = 1.50; C runs");
+  EXPECT_EQ(s.choices[3], "at 13: D (7 + 5) / 5 = 2.40, E (5 + 2) / 2 = 3.50; E runs");
+}
+
+TEST(SchedPolicies, LotteryDrawsArePinnedBySeed) {
+  SchedOptions options;
+  options.quantum = 2;
+  options.tickets = {3, 1, 2, 1, 1};
+  const study::Schedule s = study::schedule(SchedPolicy::lottery, five, options);
+  EXPECT_EQ(chart(s), "A0-3 B3-5 C5-9 E9-11 D11-15 B15-17 D17-18 B18-20");
+  EXPECT_EQ(s.choices[1], "at 2: ticket 2 drawn from 0-3 (A 0-2, B 3); A runs");
+  EXPECT_EQ(s.choices[5], "at 9: ticket 2 drawn from 0-2 (B 0, D 1, E 2); E runs");
+  options.seed = 7;
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::lottery, five, options)),
+            chart(study::schedule(SchedPolicy::lottery, five, options)));
+  EXPECT_NE(chart(study::schedule(SchedPolicy::lottery, five, options)), chart(s));
+}
+
+TEST(SchedPolicies, StrideTextbookExampleRunsInProportionToTheTickets) {
+  SchedOptions options;
+  options.quantum = 1;
+  options.tickets = {100, 50, 250};
+  const std::vector<Job> jobs{{"A", 0, 4, 0}, {"B", 0, 2, 0}, {"C", 0, 10, 0}};
+  // Strides 100, 200 and 40; a tie of passes goes to the earlier line.
+  const study::Schedule s = study::schedule(SchedPolicy::stride, jobs, options);
+  EXPECT_EQ(chart(s).substr(0, 46), "A0-1 B1-2 C2-5 A5-6 C6-8 A8-9 B9-10 C10-13 A13");
+  EXPECT_EQ(s.choices[5], "at 5: pass A 100, B 200, C 120; A runs, its pass up by 100 to 200");
+}
+
+TEST(SchedPolicies, FeedbackQueuesLastLevelFirstComeFirstServed) {
+  SchedOptions options;
+  options.mlfq_quanta = {2, study::unlimited_quantum};
+  const std::vector<Job> jobs{{"A", 0, 10, 0}, {"B", 0, 10, 0}};
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::mlfq, jobs, options)), "A0-2 B2-4 A4-12 B12-20");
+  options.mlfq_quanta = {2, 4};
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::mlfq, jobs, options)),
+            "A0-2 B2-4 A4-8 B8-12 A12-16 B16-20");
+}
+
 // A unit-by-unit reference: each unit, the rules choose who runs it.
 struct Reference {
   const std::vector<Job>& jobs;

@@ -3,15 +3,14 @@
 // input: the text a file of that family would hold; options: the command's
 // options by name, each optional: "policies": [...], "quantum",
 // "rr_order": "preempted-first", "mlfq_quanta": "2,4,8", "mlfq_boost",
-// "aging", "switch_cost", "frames": "1-7", "seed", "head", "cylinders",
+// "aging", "switch_cost", "tickets": "3,1,2", "stride_constant", "frames":
+// "1-7", "seed" (of lottery and of paging's random), "head", "cylinders",
 // "direction": "up" or "down". "json" is what `osdemo compare --json`
 // writes for the same input, "svg" its --svg picture.
 #include <stdexcept>
 
 #include "calls.h"
 #include "compare.h"
-#include "line_reader.h"
-#include "numbers.h"
 
 namespace {
 
@@ -22,13 +21,12 @@ study::CompareOptions options_of(const json& given) {
   o.policies = given.value("policies", o.policies);
   o.sched.quantum = given.value("quantum", o.sched.quantum);
   o.sched.preempted_first = given.value("rr_order", std::string()) == "preempted-first";
-  if (given.contains("mlfq_quanta")) {
-    o.sched.mlfq_quanta.clear();
-    const std::string quanta = given["mlfq_quanta"].get<std::string>();
-    for (std::string_view quantum : study::fields_of(quanta))
-      o.sched.mlfq_quanta.push_back(
-          study::whole_number(quantum, 1, 1000000000, {0, 0, "", "--mlfq-quanta"}));
-  }
+  if (given.contains("mlfq_quanta"))
+    o.sched.mlfq_quanta = study::mlfq_quanta_of(given["mlfq_quanta"].get<std::string>());
+  if (given.contains("tickets"))
+    o.sched.tickets = study::tickets_of(given["tickets"].get<std::string>());
+  o.sched.seed = given.value("seed", o.sched.seed);
+  o.sched.stride_constant = given.value("stride_constant", o.sched.stride_constant);
   o.sched.mlfq_boost = given.value("mlfq_boost", o.sched.mlfq_boost);
   o.sched.aging = given.value("aging", o.sched.aging);
   o.sched.switch_cost = given.value("switch_cost", o.sched.switch_cost);
