@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "file_source.h"
-#include "paging.h"
-#include "references.h"
-#include "schedule.h"
-#include "seeded.h"
+#include "study/compare/file_source.h"
+#include "study/inputs/references.h"
+#include "study/policies/paging.h"
+#include "study/policies/schedule.h"
+#include "study/policies/seeded.h"
 
 extern "C" long long fifo_loop(const std::uint32_t* ids, size_t count, std::int32_t* frame_of,
                                std::int32_t* held, int frames);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics_backend.h"
-#include "graphics_canvas.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/graphics_canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // console.cpp: the text console the programs talk through — the screen model,
 // the output as terminal sequences or as plain text, typed answers and keys.
-#include "console.h"
+#include "console/console.h"
 
 #include <unistd.h>
 
@@ -11,10 +11,10 @@
 #include <exception>
 #include <new>
 
-#include "console_internal.h"
-#include "exit_steps.h"
-#include "scan_record.h"
-#include "terminal.h"
+#include "console/console_internal.h"
+#include "console/exit_steps.h"
+#include "console/scan_record.h"
+#include "console/terminal.h"
 
 namespace {
 

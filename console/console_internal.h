@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "scan.h"
-#include "screen.h"
-#include "screen_model.h"
+#include "console/scan.h"
+#include "console/screen.h"
+#include "console/screen_model.h"
 
 ScreenModel& console_screen();
 Input& console_input();

@@ -1,4 +1,4 @@
-#include "exit_steps.h"
+#include "console/exit_steps.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "screen.h"
-#include "terminal.h"
+#include "console/screen.h"
+#include "console/terminal.h"
 
 bool PipedLines::line_ready() const {
   return ended_ || buffered_.find('\n') != std::string::npos || buffered_.size() >= block;

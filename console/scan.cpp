@@ -1,4 +1,4 @@
-#include "scan.h"
+#include "console/scan.h"
 
 int Input::peek(std::size_t ahead) {
   while (position_ + ahead >= buffer_.size()) {

@@ -1,5 +1,5 @@
 // scan_record.cpp: the record of scanned values (OSDEMO_SCANS).
-#include "scan_record.h"
+#include "console/scan_record.h"
 
 #include <fcntl.h>
 
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen_model.h"
+#include "console/screen_model.h"
 
 ScreenModel::ScreenModel(int columns, int rows)
     : columns_(columns), rows_(rows), cells_(rows, std::string(columns, ' ')) {}

@@ -1,4 +1,4 @@
-#include "system_calls.h"
+#include "console/system_calls.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "console/terminal.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exit_steps.h"
-#include "system_calls.h"
+#include "console/exit_steps.h"
+#include "console/system_calls.h"
 
 namespace terminal {
 namespace {

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <string>
 
-#include "system_calls.h"
+#include "console/system_calls.h"
 
 namespace terminal {
 

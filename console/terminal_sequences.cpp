@@ -1,8 +1,8 @@
 // terminal_sequences.cpp: the pure parts of the terminal, the same for a
 // real terminal and the browser page: the sequences written, the line that
 // tells the user something, and how many bytes of input make up one key.
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 namespace terminal {
 

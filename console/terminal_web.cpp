@@ -26,9 +26,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console_internal.h"
-#include "exit_steps.h"
-#include "terminal.h"
+#include "console/console_internal.h"
+#include "console/exit_steps.h"
+#include "console/terminal.h"
 
 // The page's side (web/page/run.js), reached through Module.page.
 // clang-format off

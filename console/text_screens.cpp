@@ -1,9 +1,9 @@
 // text_screens.cpp: the two text screens, over the terminal (terminal.h).
 // Both show the dialogue on standard output; they differ in where answers
 // and keys come from.
-#include "console_internal.h"
-#include "screen.h"
-#include "terminal.h"
+#include "console/console_internal.h"
+#include "console/screen.h"
+#include "console/terminal.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <utility>
 
-#include "console.h"
-#include "console_internal.h"
-#include "drawing.h"
-#include "exit_steps.h"
-#include "graphics_backend.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/console_internal.h"
+#include "console/exit_steps.h"
+#include "console/terminal.h"
+#include "graphics/drawing.h"
+#include "graphics/graphics_backend.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 //   none       graphics cannot start
 //   unset      (or empty) window when a display answers and the window backend was
 //              built, otherwise graphics cannot start
-#include "graphics_backend.h"
+#include "graphics/graphics_backend.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 bool is_set(const char* name) {
   const char* value = std::getenv(name);

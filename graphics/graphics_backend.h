@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "console_internal.h"
-#include "graphics_canvas.h"
-#include "screen.h"
+#include "console/console_internal.h"
+#include "console/screen.h"
+#include "graphics/graphics_canvas.h"
 
 // A backend is the current screen while graphics mode is on. What it does not
 // change goes to the text screen: the dialogue on standard output, answers

@@ -1,6 +1,6 @@
 // graphics_canvas.cpp: the rasteriser. Every pixel goes through plot(), the
 // one place that clips to the screen.
-#include "graphics_canvas.h"
+#include "graphics/graphics_canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "graphics_font.h"
+#include "graphics/graphics_font.h"
 
 Rgb standard_colour(int colour) {
   static const Rgb colours[16] = {

@@ -1,7 +1,7 @@
 // graphics_font.cpp: the 8x8 font, drawn for this project. Letters are five
 // pixels wide in columns 1 to 5 of their cell, capitals seven rows high, with
 // the last row kept for the tails of g, j, p, q and y and for the underscore.
-#include "graphics_font.h"
+#include "graphics/graphics_font.h"
 
 namespace {
 

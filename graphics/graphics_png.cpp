@@ -12,9 +12,9 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "console.h"
-#include "graphics_backend.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
+#include "graphics/graphics_backend.h"
 
 namespace {
 

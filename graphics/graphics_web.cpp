@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "graphics_backend.h"
-#include "terminal.h"
+#include "console/terminal.h"
+#include "graphics/graphics_backend.h"
 
 // clang-format off
 EM_JS(void, page_graphics, (const std::uint8_t* pixels, const std::uint8_t* palette, int active), {

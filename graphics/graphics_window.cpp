@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.h"
-#include "graphics_backend.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
+#include "graphics/graphics_backend.h"
 
 namespace {
 

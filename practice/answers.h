@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "problem.h"
+#include "practice/problem.h"
 
 namespace practice {
 

@@ -1,14 +1,14 @@
 // diagnosis.cpp: the case's problem made again from its answers, the
 // figures read back from what the student's program printed, one per cell
 // where the program prints it, and compared with every wrong rule's.
-#include "diagnosis.h"
+#include "practice/diagnosis.h"
 
 #include <charconv>
 #include <sstream>
 #include <string_view>
 
-#include "answers.h"
-#include "program_topics.h"
+#include "practice/answers.h"
+#include "practice/program_topics.h"
 
 namespace practice {
 namespace {

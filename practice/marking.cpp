@@ -1,10 +1,10 @@
 // marking.cpp: the check of each cell, and the wrong rule named from the
 // cells where that rule, and only it, agrees with the student.
-#include "marking.h"
+#include "practice/marking.h"
 
 #include <map>
 
-#include "answers.h"
+#include "practice/answers.h"
 
 namespace practice {
 

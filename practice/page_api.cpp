@@ -1,13 +1,13 @@
 // page_api.cpp: each call makes its problem again from the seed, so the page
 // keeps no state but the answers typed.
-#include "page_api.h"
+#include "practice/page_api.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "answers.h"
-#include "marking.h"
-#include "topics.h"
+#include "practice/answers.h"
+#include "practice/marking.h"
+#include "practice/topics.h"
 
 namespace practice {
 namespace {

@@ -1,9 +1,9 @@
 // paging_cells.cpp: a frame's page or "-" for an empty frame, in frame order.
-#include "paging_cells.h"
+#include "practice/paging_cells.h"
 
 #include <algorithm>
 
-#include "answers.h"
+#include "practice/answers.h"
 
 namespace practice {
 namespace {

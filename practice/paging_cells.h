@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "paging.h"
-#include "problem.h"
-#include "random.h"
+#include "practice/problem.h"
+#include "study/policies/paging.h"
+#include "study/random.h"
 
 namespace practice {
 

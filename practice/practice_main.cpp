@@ -14,11 +14,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "answers.h"
-#include "marking.h"
-#include "sheet_html.h"
-#include "text.h"
-#include "topics.h"
+#include "practice/answers.h"
+#include "practice/marking.h"
+#include "practice/sheet_html.h"
+#include "practice/text.h"
+#include "practice/topics.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "problem.h"
-#include "safety.h"
-#include "scheduler_run.h"
+#include "practice/problem.h"
+#include "study/engines/deadlock/safety.h"
+#include "study/engines/sched/scheduler_run.h"
 
 namespace practice {
 

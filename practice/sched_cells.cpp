@@ -1,9 +1,9 @@
 // sched_cells.cpp: averages as the key gives them, to two places.
-#include "sched_cells.h"
+#include "practice/sched_cells.h"
 
 #include <numeric>
 
-#include "answers.h"
+#include "practice/answers.h"
 
 namespace practice {
 namespace {

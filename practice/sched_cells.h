@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "problem.h"
-#include "timeline.h"
+#include "practice/problem.h"
+#include "study/timeline.h"
 
 namespace practice {
 

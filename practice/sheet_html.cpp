@@ -1,13 +1,13 @@
 // sheet_html.cpp: the cells of a problem laid out as a table, a row per
 // job, reference or step and a column per figure asked; a scheduling
 // problem's sheet also has a blank time line to draw the chart on.
-#include "sheet_html.h"
+#include "practice/sheet_html.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "random.h"
-#include "svg_charts.h"
+#include "study/random.h"
+#include "study/render/svg_charts.h"
 
 namespace practice {
 namespace {

@@ -1,8 +1,8 @@
 // text.cpp: the terminal forms, built on the study layer's charts.
-#include "text.h"
+#include "practice/text.h"
 
-#include "frame_table.h"
-#include "gantt.h"
+#include "study/render/frame_table.h"
+#include "study/render/gantt.h"
 
 namespace practice {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "chart_style.h"
-#include "problem.h"
+#include "practice/problem.h"
+#include "study/render/chart_style.h"
 
 namespace practice {
 

@@ -2,10 +2,10 @@
 // is 3 to 5 processes over three resources; the student gives each process's
 // Need, then the safe sequence a process at a time, then whether the state
 // is safe.
-#include "answers.h"
-#include "banker.h"
-#include "topics.h"
-#include "wrong_safety.h"
+#include "practice/answers.h"
+#include "practice/topics.h"
+#include "practice/wrong_safety.h"
+#include "study/policies/banker.h"
 
 namespace practice {
 namespace {

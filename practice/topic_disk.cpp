@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "answers.h"
-#include "disk.h"
-#include "topics.h"
+#include "practice/answers.h"
+#include "practice/topics.h"
+#include "study/policies/disk.h"
 
 namespace practice {
 namespace {

@@ -3,10 +3,10 @@
 // frames after each reference, then the faults and the fault ratio.
 #include <algorithm>
 
-#include "answers.h"
-#include "paging_cells.h"
-#include "topics.h"
-#include "wrong_paging.h"
+#include "practice/answers.h"
+#include "practice/paging_cells.h"
+#include "practice/topics.h"
+#include "practice/wrong_paging.h"
 
 namespace practice {
 namespace {

@@ -6,8 +6,8 @@
 // the destination holds.
 #include <algorithm>
 
-#include "text_files.h"
-#include "topics.h"
+#include "practice/topics.h"
+#include "study/engines/fileutil/text_files.h"
 
 namespace practice {
 namespace {

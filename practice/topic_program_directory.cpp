@@ -5,8 +5,8 @@
 // right values are read from what the engines record for each part.
 #include <string>
 
-#include "directories.h"
-#include "topics.h"
+#include "practice/topics.h"
+#include "study/engines/dirview/directories.h"
 
 namespace practice {
 namespace {

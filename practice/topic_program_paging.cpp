@@ -1,11 +1,11 @@
 // topic_program_paging.cpp: the paging programs, each by its own rules, as
 // osdemo's programs compute them: the frames after each reference, then the
 // faults and the fault ratio.
-#include "engines/paging_engines.h"  // the programs' engines, not the policies'
-#include "paging_cells.h"
-#include "program_topics.h"
-#include "topics.h"
-#include "wrong_paging.h"
+#include "practice/paging_cells.h"
+#include "practice/program_topics.h"
+#include "practice/topics.h"
+#include "practice/wrong_paging.h"
+#include "study/engines/paging/paging_engines.h"  // the programs' engines, not the policies'
 
 namespace practice {
 namespace {

@@ -5,10 +5,10 @@
 // is safe.
 #include <cstdio>
 
-#include "program_topics.h"
-#include "safety.h"
-#include "topics.h"
-#include "wrong_safety.h"
+#include "practice/program_topics.h"
+#include "practice/topics.h"
+#include "practice/wrong_safety.h"
+#include "study/engines/deadlock/safety.h"
 
 namespace practice {
 namespace {

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "fcfs_sjf.h"
-#include "program_topics.h"
-#include "sched_cells.h"
-#include "schedule.h"
-#include "slicer.h"
-#include "topics.h"
-#include "turnque.h"
+#include "practice/program_topics.h"
+#include "practice/sched_cells.h"
+#include "practice/topics.h"
+#include "study/engines/sched/fcfs_sjf.h"
+#include "study/engines/sched/slicer.h"
+#include "study/engines/sched/turnque.h"
+#include "study/policies/schedule.h"
 
 namespace practice {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "text_files.h"
-#include "topics.h"
+#include "practice/topics.h"
+#include "study/engines/fileutil/text_files.h"
 
 namespace practice {
 namespace {

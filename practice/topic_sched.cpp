@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "answers.h"
-#include "sched_cells.h"
-#include "schedule.h"
-#include "topics.h"
+#include "practice/answers.h"
+#include "practice/sched_cells.h"
+#include "practice/topics.h"
+#include "study/policies/schedule.h"
 
 namespace practice {
 namespace {

@@ -1,7 +1,7 @@
 // topics.cpp: the list of topics and the derivation of each problem's seed.
-#include "topics.h"
+#include "practice/topics.h"
 
-#include "answers.h"
+#include "practice/answers.h"
 
 namespace practice {
 

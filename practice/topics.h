@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "problem.h"
-#include "random.h"
+#include "practice/problem.h"
+#include "study/random.h"
 
 namespace practice {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "frames.h"
+#include "study/frames.h"
 
 namespace practice {
 

@@ -1,8 +1,8 @@
 // wrong_safety.cpp: the check, the lowest-numbered process that fits first,
 // or the next one round from the last to finish.
-#include "wrong_safety.h"
+#include "practice/wrong_safety.h"
 
-#include "answers.h"
+#include "practice/answers.h"
 
 namespace practice {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "banker.h"
+#include "study/policies/banker.h"
 
 namespace practice {
 

@@ -2,7 +2,7 @@
 // SIGBUS (delivered to the thread that touched the missing page) ends only
 // that thread's guarded work. A SIGBUS outside guarded work is not ours: it
 // ends the process as it would have.
-#include "bus_guard.h"
+#include "textfile/bus_guard.h"
 
 #include <setjmp.h>
 

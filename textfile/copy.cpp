@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "exit_steps.h"
-#include "system_calls.h"
-#include "textfile.h"
-#include "textfile_internal.h"
+#include "console/console.h"
+#include "console/exit_steps.h"
+#include "console/system_calls.h"
+#include "textfile/textfile.h"
+#include "textfile/textfile_internal.h"
 
 using namespace text_streams;
 

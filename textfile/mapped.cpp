@@ -4,15 +4,15 @@
 // then counted while it is still in the second-level cache. A page that is
 // gone (the file was cut short) raises SIGBUS, which the bus guard turns
 // back here; the counts of the piece that met it are dropped.
-#include "mapped.h"
+#include "textfile/mapped.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "bus_guard.h"
-#include "textfast.h"
+#include "textfile/bus_guard.h"
+#include "textfile/vector/textfast.h"
 
 namespace {
 

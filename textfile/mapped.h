@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "textfile.h"
+#include "textfile/textfile.h"
 
 struct MappedTally {
   std::size_t counted = 0;  // how many bytes the counts hold

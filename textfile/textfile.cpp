@@ -1,7 +1,7 @@
 // textfile.cpp: text streams over 1 MiB blocks. A block read has its
 // carriage returns dropped, and a block written has its line feeds widened,
 // by the vector loops of textfast.cpp where the processor has them.
-#include "textfile.h"
+#include "textfile/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console.h"
-#include "mapped.h"
-#include "terminal.h"
-#include "textfast.h"
-#include "textfile_internal.h"
+#include "console/console.h"
+#include "console/terminal.h"
+#include "textfile/mapped.h"
+#include "textfile/textfile_internal.h"
+#include "textfile/vector/textfast.h"
 
 using namespace text_streams;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "textfile.h"
+#include "textfile/textfile.h"
 
 namespace text_streams {
 

@@ -3,7 +3,7 @@
 // costs, not what encoding the image does (nine tenths of a run). The replay
 // build draws the real PNG for every input AFL++ kept, and the canvas target
 // checks the pixels themselves.
-#include "graphics_backend.h"
+#include "graphics/graphics_backend.h"
 
 namespace {
 

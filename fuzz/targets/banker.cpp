@@ -5,8 +5,8 @@
 // safe state, and nothing free ever goes below zero.
 #include <algorithm>
 
-#include "banker_state.h"
-#include "study_source.h"
+#include "fuzz/targets/study_source.h"
+#include "study/inputs/banker_state.h"
 
 namespace {
 

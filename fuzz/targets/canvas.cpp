@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics_canvas.h"
+#include "graphics/graphics_canvas.h"
 
 namespace {
 

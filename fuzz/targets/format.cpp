@@ -2,7 +2,7 @@
 // byte-by-byte reference. A format is built of literal text and directives
 // (%d %c %s %f %% with any width), filled with values of every kind the
 // programs print: the 16-bit range, sums far beyond it, ratios and averages.
-#include "format.h"
+#include "console/format.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,7 +5,7 @@
 // an answer longer than longest_answer is too long and left unread, a number
 // is in range or an error; nothing past the stream is ever read, and once the
 // stream has ended it is never asked for more.
-#include "scan.h"
+#include "console/scan.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

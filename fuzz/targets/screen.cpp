@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screen_model.h"
+#include "console/screen_model.h"
 
 namespace {
 

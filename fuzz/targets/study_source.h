@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "input_error.h"
-#include "line_reader.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/line_reader.h"
 
 class ChoppedSource : public study::ByteSource {
  public:

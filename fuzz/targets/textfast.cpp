@@ -4,7 +4,7 @@
 // Each output goes into a heap block of exactly the room the kernel asks
 // for, so a store past that room is caught; the counts start anywhere below
 // 2^62, so a count kept in too narrow a lane shows.
-#include "textfast.h"
+#include "textfile/vector/textfast.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "text_references.h"
+#include "tests/support/text_references.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // of any size mixed, written out in writes cut short anywhere (and now and
 // then a full disk); what reaches the file is the text with a carriage return
 // before every line feed, and a failed write shows as a failed close.
-#include "textfile.h"
+#include "textfile/textfile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal.h"
-#include "text_references.h"
+#include "console/terminal.h"
+#include "tests/support/text_references.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "paging.h"
-#include "references.h"
-#include "study_source.h"
+#include "fuzz/targets/study_source.h"
+#include "study/inputs/references.h"
+#include "study/policies/paging.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // processes within the stated bounds, with unique names, that parse the same
 // once written back, or one line naming what was wrong; and every policy
 // schedules what it returns, each job running exactly its burst.
-#include "workload.h"
+#include "study/inputs/workload.h"
 
 #include <set>
 
-#include "schedule.h"
-#include "study_source.h"
+#include "fuzz/targets/study_source.h"
+#include "study/policies/schedule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ChoppedSource source(data, size);

@@ -1,13 +1,13 @@
 // alloc_compare.cpp: the allocation comparison and its four forms.
-#include "alloc_compare.h"
+#include "study/compare/alloc_compare.h"
 
 #include <algorithm>
 
-#include "compare_charts.h"
-#include "input_error.h"
-#include "report_text.h"
-#include "svg_document.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/inputs/input_error.h"
+#include "study/render/compare_charts.h"
+#include "study/render/svg_document.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "alloc.h"
-#include "chart_style.h"
-#include "memory_inputs.h"
+#include "study/inputs/memory_inputs.h"
+#include "study/policies/alloc.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

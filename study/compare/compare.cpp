@@ -1,23 +1,23 @@
 // compare.cpp: the options checked, the policies named, the input parsed and
 // compared, and the comparison in each form.
-#include "compare.h"
+#include "study/compare/compare.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "alloc_compare.h"
-#include "banker_state.h"
-#include "deadlock_compare.h"
-#include "disk_compare.h"
-#include "input_error.h"
-#include "named.h"
-#include "numbers.h"
-#include "paging_compare.h"
-#include "references.h"
-#include "report_text.h"
-#include "sched_compare.h"
-#include "translate_compare.h"
-#include "workload.h"
+#include "study/compare/alloc_compare.h"
+#include "study/compare/deadlock_compare.h"
+#include "study/compare/disk_compare.h"
+#include "study/compare/paging_compare.h"
+#include "study/compare/report_text.h"
+#include "study/compare/sched_compare.h"
+#include "study/compare/translate_compare.h"
+#include "study/inputs/banker_state.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/numbers.h"
+#include "study/inputs/references.h"
+#include "study/inputs/workload.h"
+#include "study/policies/named.h"
 
 namespace study {
 

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "alloc_compare.h"
-#include "chart_style.h"
-#include "disk.h"
-#include "line_reader.h"
-#include "paging.h"
-#include "schedule.h"
-#include "translate_compare.h"
+#include "study/compare/alloc_compare.h"
+#include "study/compare/translate_compare.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/disk.h"
+#include "study/policies/paging.h"
+#include "study/policies/schedule.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

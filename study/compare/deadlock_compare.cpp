@@ -1,9 +1,9 @@
 // deadlock_compare.cpp: the banker's report and its four forms.
-#include "deadlock_compare.h"
+#include "study/compare/deadlock_compare.h"
 
-#include "report_text.h"
-#include "svg_charts.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/render/svg_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

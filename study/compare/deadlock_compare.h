@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "banker.h"
-#include "chart_style.h"
+#include "study/policies/banker.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

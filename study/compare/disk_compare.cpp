@@ -1,9 +1,9 @@
 // disk_compare.cpp: the disk comparison and its four forms.
-#include "disk_compare.h"
+#include "study/compare/disk_compare.h"
 
-#include "compare_charts.h"
-#include "report_text.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/render/compare_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

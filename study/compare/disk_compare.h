@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "disk.h"
+#include "study/policies/disk.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

@@ -1,6 +1,6 @@
 // file_source.cpp: reading and writing the command's files with the system
 // calls themselves, every error named.
-#include "file_source.h"
+#include "study/compare/file_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

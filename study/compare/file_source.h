@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "line_reader.h"
+#include "study/inputs/line_reader.h"
 
 namespace study {
 

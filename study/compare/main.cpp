@@ -17,12 +17,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "belady.h"
-#include "compare.h"
-#include "file_source.h"
-#include "input_error.h"
-#include "numbers.h"
-#include "paging_compare.h"
+#include "study/compare/compare.h"
+#include "study/compare/file_source.h"
+#include "study/compare/paging_compare.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/numbers.h"
+#include "study/policies/belady.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // paging_compare.cpp: the paging comparison and its four forms.
-#include "paging_compare.h"
+#include "study/compare/paging_compare.h"
 
 #include <algorithm>
 #include <set>
 
-#include "compare_charts.h"
-#include "frame_table.h"
-#include "input_error.h"
-#include "numbers.h"
-#include "report_text.h"
-#include "svg_charts.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/numbers.h"
+#include "study/render/compare_charts.h"
+#include "study/render/frame_table.h"
+#include "study/render/svg_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

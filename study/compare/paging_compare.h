@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "belady.h"
-#include "chart_style.h"
-#include "paging.h"
+#include "study/policies/belady.h"
+#include "study/policies/paging.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

@@ -1,9 +1,9 @@
 // report_text.cpp: wrapping, numbers, CSV.
-#include "report_text.h"
+#include "study/compare/report_text.h"
 
 #include <cstdio>
 
-#include "text_width.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

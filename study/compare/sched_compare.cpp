@@ -1,14 +1,14 @@
 // sched_compare.cpp: the scheduling comparison and its four forms.
-#include "sched_compare.h"
+#include "study/compare/sched_compare.h"
 
 #include <algorithm>
 
-#include "compare_charts.h"
-#include "gantt.h"
-#include "json.h"
-#include "report_text.h"
-#include "svg_charts.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/render/compare_charts.h"
+#include "study/render/gantt.h"
+#include "study/render/json.h"
+#include "study/render/svg_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

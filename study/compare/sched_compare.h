@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "schedule.h"
+#include "study/policies/schedule.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

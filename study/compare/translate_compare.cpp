@@ -1,15 +1,15 @@
 // translate_compare.cpp: the translations and their four forms.
-#include "translate_compare.h"
+#include "study/compare/translate_compare.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "bit_split.h"
-#include "input_error.h"
-#include "memory_inputs.h"
-#include "report_text.h"
-#include "svg_charts.h"
-#include "table.h"
+#include "study/compare/report_text.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/memory_inputs.h"
+#include "study/render/bit_split.h"
+#include "study/render/svg_charts.h"
+#include "study/render/table.h"
 
 namespace study {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "line_reader.h"
-#include "translate.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/translate.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "json.h"
 #include "study/explain/programs.h"
 #include "study/programs/description.h"
+#include "study/render/json.h"
 
 namespace study {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "explained.h"
-#include "text_files.h"
+#include "study/engines/fileutil/text_files.h"
+#include "study/explain/explained.h"
 
 namespace study {
 

@@ -1,7 +1,7 @@
 // explain_directories.cpp: flatcat, usercat and roottree explained: the
 // directory as an indented tree, each part with what was drawn for it.
-#include "directories.h"
-#include "programs.h"
+#include "study/engines/dirview/directories.h"
+#include "study/explain/programs.h"
 
 namespace study {
 

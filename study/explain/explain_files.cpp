@@ -1,7 +1,7 @@
 // explain_files.cpp: texttaly, dupask and dupargs explained on the text the
 // run read, its line ends and Ctrl-Z shown.
-#include "programs.h"
-#include "text_files.h"
+#include "study/engines/fileutil/text_files.h"
+#include "study/explain/programs.h"
 
 namespace study {
 

@@ -16,11 +16,11 @@
 #include <sstream>
 #include <vector>
 
-#include "explain.h"
-#include "json.h"
-#include "mapped_read.h"
-#include "record.h"
-#include "run_program.h"
+#include "study/explain/explain.h"
+#include "study/explain/mapped_read.h"
+#include "study/explain/record.h"
+#include "study/explain/run_program.h"
+#include "study/render/json.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // explain_paging.cpp: agedpg, stalepg, farsight, rarepg and rarepg2 explained.
-#include "json.h"
-#include "paging_engines.h"
-#include "programs.h"
+#include "study/engines/paging/paging_engines.h"
+#include "study/explain/programs.h"
+#include "study/render/json.h"
 
 namespace study {
 

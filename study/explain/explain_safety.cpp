@@ -1,7 +1,7 @@
 // explain_safety.cpp: safechk explained: the Need matrix, every examination
 // with the work vector, and the safe sequence.
-#include "programs.h"
-#include "safety.h"
+#include "study/engines/deadlock/safety.h"
+#include "study/explain/programs.h"
 
 namespace study {
 

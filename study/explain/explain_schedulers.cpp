@@ -1,9 +1,9 @@
 // explain_schedulers.cpp: inorder, burstord, slicer and turnque explained.
-#include "fcfs_sjf.h"
-#include "json.h"
-#include "programs.h"
-#include "slicer.h"
-#include "turnque.h"
+#include "study/engines/sched/fcfs_sjf.h"
+#include "study/engines/sched/slicer.h"
+#include "study/engines/sched/turnque.h"
+#include "study/explain/programs.h"
+#include "study/render/json.h"
 
 namespace study {
 

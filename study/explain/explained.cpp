@@ -1,11 +1,11 @@
 // explained.cpp: the three forms of an explanation.
-#include "explained.h"
+#include "study/explain/explained.h"
 
-#include "frame_table.h"
-#include "gantt.h"
-#include "json.h"
-#include "svg_charts.h"
-#include "text_width.h"
+#include "study/render/frame_table.h"
+#include "study/render/gantt.h"
+#include "study/render/json.h"
+#include "study/render/svg_charts.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "frames.h"
-#include "table.h"
-#include "timeline.h"
+#include "study/frames.h"
+#include "study/render/chart_style.h"
+#include "study/render/table.h"
+#include "study/timeline.h"
 
 namespace study {
 

@@ -2,7 +2,7 @@
 // of its own. Each piece is copied out of the mapping under the bus guard
 // before it is counted, so a page gone from under the mapping stops that
 // part at its last whole piece and never leaves a reader half updated.
-#include "mapped_read.h"
+#include "study/explain/mapped_read.h"
 
 #include <sys/mman.h>
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "bus_guard.h"
+#include "textfile/bus_guard.h"
 
 namespace study {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "engines/text_files.h"
+#include "study/engines/fileutil/text_files.h"
 
 namespace study {
 

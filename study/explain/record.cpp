@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "input_error.h"
+#include "study/inputs/input_error.h"
 
 namespace study {
 

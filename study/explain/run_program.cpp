@@ -1,5 +1,5 @@
 // run_program.cpp: the program started, waited for, and its record read back.
-#include "run_program.h"
+#include "study/explain/run_program.h"
 
 #include <fcntl.h>
 #include <signal.h>

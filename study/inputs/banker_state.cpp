@@ -1,11 +1,11 @@
 // banker_state.cpp: the banker's state parser.
-#include "banker_state.h"
+#include "study/inputs/banker_state.h"
 
 #include <algorithm>
 #include <string>
 
-#include "input_error.h"
-#include "numbers.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/numbers.h"
 
 namespace study {
 namespace {

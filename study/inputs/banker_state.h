@@ -6,8 +6,8 @@
 // numbered in the order of their lines, and requests come after them.
 #pragma once
 
-#include "banker.h"
-#include "line_reader.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/banker.h"
 
 namespace study {
 

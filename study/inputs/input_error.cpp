@@ -1,5 +1,5 @@
 // input_error.cpp: the one-line messages of bad input.
-#include "input_error.h"
+#include "study/inputs/input_error.h"
 
 namespace study {
 

@@ -1,10 +1,10 @@
 // line_reader.cpp: the chunked line reader, and the fields of a line.
-#include "line_reader.h"
+#include "study/inputs/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "input_error.h"
+#include "study/inputs/input_error.h"
 
 namespace study {
 

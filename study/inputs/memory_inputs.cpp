@@ -1,10 +1,10 @@
 // memory_inputs.cpp: sizes, addresses, tables and requests, checked.
-#include "memory_inputs.h"
+#include "study/inputs/memory_inputs.h"
 
 #include <charconv>
 #include <unordered_map>
 
-#include "numbers.h"
+#include "study/inputs/numbers.h"
 
 namespace study {
 namespace {

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "alloc.h"
-#include "input_error.h"
-#include "line_reader.h"
-#include "translate.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/alloc.h"
+#include "study/policies/translate.h"
 
 namespace study {
 

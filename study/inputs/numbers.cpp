@@ -1,9 +1,9 @@
 // numbers.cpp: whole numbers, checked.
-#include "numbers.h"
+#include "study/inputs/numbers.h"
 
 #include <charconv>
 
-#include "input_error.h"
+#include "study/inputs/input_error.h"
 
 namespace study {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "input_error.h"
-#include "line_reader.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/line_reader.h"
 
 namespace study {
 

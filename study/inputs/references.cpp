@@ -1,13 +1,13 @@
 // references.cpp: page ids, and the memory-trace parser, written for speed: a
 // real trace has millions of lines.
-#include "references.h"
+#include "study/inputs/references.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "input_error.h"
+#include "study/inputs/input_error.h"
 
 namespace study {
 namespace {

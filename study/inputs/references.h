@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "line_reader.h"
-#include "paging.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/paging.h"
 
 namespace study {
 

@@ -1,12 +1,12 @@
 // workload.cpp: the workload parser. Names are unique and printable; times
 // are whole units; the priority is 0 when not given.
-#include "workload.h"
+#include "study/inputs/workload.h"
 
 #include <string>
 #include <unordered_map>
 
-#include "input_error.h"
-#include "numbers.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/numbers.h"
 
 namespace study {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "line_reader.h"
-#include "schedule.h"
+#include "study/inputs/line_reader.h"
+#include "study/policies/schedule.h"
 
 namespace study {
 

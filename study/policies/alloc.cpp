@@ -1,11 +1,11 @@
 // alloc.cpp: the fits over a list of holes, and the buddy system's free
 // lists, one per block size.
-#include "alloc.h"
+#include "study/policies/alloc.h"
 
 #include <algorithm>
 #include <set>
 
-#include "named.h"
+#include "study/policies/named.h"
 
 namespace study {
 namespace {

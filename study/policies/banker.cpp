@@ -1,5 +1,5 @@
 // banker.cpp: the safety check, the requests decided in order, and detection.
-#include "banker.h"
+#include "study/policies/banker.h"
 
 #include <algorithm>
 #include <functional>

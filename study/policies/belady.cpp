@@ -1,7 +1,7 @@
 // belady.cpp: finding Belady's anomaly.
-#include "belady.h"
+#include "study/policies/belady.h"
 
-#include "seeded.h"
+#include "study/policies/seeded.h"
 
 namespace study {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "paging.h"
+#include "study/policies/paging.h"
 
 namespace study {
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "cpu_record.h"
+#include "study/policies/cpu_record.h"
 
 namespace study {
 

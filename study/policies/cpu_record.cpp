@@ -1,6 +1,6 @@
 // cpu_record.cpp: the record every scheduling engine keeps, and the figures
 // derived from it.
-#include "cpu_record.h"
+#include "study/policies/cpu_record.h"
 
 #include <algorithm>
 #include <utility>

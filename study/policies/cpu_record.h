@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-#include "schedule.h"
+#include "study/policies/schedule.h"
 
 namespace study {
 

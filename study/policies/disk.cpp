@@ -1,10 +1,10 @@
 // disk.cpp: each policy moving up from the head; moving down runs the same
 // rules on the mirrored cylinders and mirrors the result back.
-#include "disk.h"
+#include "study/policies/disk.h"
 
 #include <algorithm>
 
-#include "named.h"
+#include "study/policies/named.h"
 
 namespace study {
 namespace {

@@ -1,11 +1,11 @@
 // paging.cpp: the policies' names, the backward pass for `opt`, and the two
 // ways to run an engine: counting faults only, or recording every step.
-#include "paging.h"
+#include "study/policies/paging.h"
 
 #include <algorithm>
 
-#include "named.h"
-#include "paging_ordered.h"
+#include "study/policies/named.h"
+#include "study/policies/paging_ordered.h"
 
 namespace study {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frames.h"
+#include "study/frames.h"
 
 namespace study {
 

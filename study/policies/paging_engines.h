@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "paging.h"
-#include "paging_slots.h"
-#include "seeded.h"
+#include "study/policies/paging.h"
+#include "study/policies/paging_slots.h"
+#include "study/policies/seeded.h"
 
 namespace study {
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "paging_engines.h"
-#include "paging_least.h"
+#include "study/policies/paging_engines.h"
+#include "study/policies/paging_least.h"
 
 namespace study {
 

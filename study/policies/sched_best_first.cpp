@@ -5,8 +5,8 @@
 #include <queue>
 #include <tuple>
 
-#include "best_first_loop.h"
-#include "sched_engines.h"
+#include "study/policies/best_first_loop.h"
+#include "study/policies/sched_engines.h"
 
 namespace study {
 namespace {

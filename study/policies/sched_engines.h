@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "schedule.h"
+#include "study/policies/schedule.h"
 
 namespace study {
 

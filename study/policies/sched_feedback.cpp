@@ -8,8 +8,8 @@
 #include <limits>
 #include <utility>
 
-#include "cpu_record.h"
-#include "sched_engines.h"
+#include "study/policies/cpu_record.h"
+#include "study/policies/sched_engines.h"
 
 namespace study {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "cpu_record.h"
-#include "sched_engines.h"
+#include "study/policies/cpu_record.h"
+#include "study/policies/sched_engines.h"
 
 namespace study {
 

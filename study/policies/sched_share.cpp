@@ -9,9 +9,9 @@
 #include <string>
 #include <tuple>
 
-#include "cpu_record.h"
-#include "sched_engines.h"
-#include "seeded.h"
+#include "study/policies/cpu_record.h"
+#include "study/policies/sched_engines.h"
+#include "study/policies/seeded.h"
 
 namespace study {
 namespace {

@@ -1,11 +1,11 @@
 // schedule.cpp: the policies' names, the engine each one runs on, and the
 // figures averaged over the jobs.
-#include "schedule.h"
+#include "study/policies/schedule.h"
 
 #include <algorithm>
 
-#include "named.h"
-#include "sched_engines.h"
+#include "study/policies/named.h"
+#include "study/policies/sched_engines.h"
 
 namespace study {
 namespace {

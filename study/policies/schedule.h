@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "timeline.h"
+#include "study/timeline.h"
 
 namespace study {
 

@@ -1,10 +1,10 @@
 // translate.cpp: the page tables' walks, the TLB, and segments.
-#include "translate.h"
+#include "study/policies/translate.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "seeded.h"
+#include "study/policies/seeded.h"
 
 namespace study {
 

@@ -17,7 +17,7 @@ std::vector<Description> deadlock_descriptions() {
       {"safechk",
        "deadlock",
        "deadlock avoidance: is the state safe, process by process",
-       "study/engines/safety.cpp",
+       "study/engines/deadlock/safety.cpp",
        {},
        {count("processes", "the number of processes", 15, false),
         count("classes", "the number of resource classes", 15, false),

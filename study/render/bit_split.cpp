@@ -1,5 +1,5 @@
 // bit_split.cpp: the picture of an address's fields.
-#include "bit_split.h"
+#include "study/render/bit_split.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "table.h"
+#include "study/render/table.h"
 
 namespace study {
 

@@ -1,5 +1,5 @@
 // chart_style.cpp: the terminal's style and the palettes of the charts.
-#include "chart_style.h"
+#include "study/render/chart_style.h"
 
 #include <algorithm>
 #include <array>

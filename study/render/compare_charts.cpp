@@ -1,13 +1,13 @@
 // compare_charts.cpp: the curve, the seek chart and the stacked pictures.
-#include "compare_charts.h"
+#include "study/render/compare_charts.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "svg_document.h"
-#include "text_width.h"
-#include "xml_text.h"
+#include "study/render/svg_document.h"
+#include "study/render/text_width.h"
+#include "study/render/xml_text.h"
 
 namespace study {
 namespace {

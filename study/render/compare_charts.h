@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

@@ -1,9 +1,9 @@
 // frame_table.cpp: the terminal frame table.
-#include "frame_table.h"
+#include "study/render/frame_table.h"
 
 #include <algorithm>
 
-#include "text_width.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

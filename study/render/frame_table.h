@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "frames.h"
+#include "study/frames.h"
+#include "study/render/chart_style.h"
 
 namespace study {
 

@@ -1,10 +1,10 @@
 // gantt.cpp: the terminal Gantt chart.
-#include "gantt.h"
+#include "study/render/gantt.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text_width.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_style.h"
-#include "timeline.h"
+#include "study/render/chart_style.h"
+#include "study/timeline.h"
 
 namespace study {
 

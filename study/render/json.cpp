@@ -1,7 +1,7 @@
 // json.cpp: the shared parts of an explanation's JSON.
-#include "json.h"
+#include "study/render/json.h"
 
-#include "frame_table.h"
+#include "study/render/frame_table.h"
 
 namespace study {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "frames.h"
-#include "timeline.h"
+#include "study/frames.h"
+#include "study/timeline.h"
 
 namespace study {
 

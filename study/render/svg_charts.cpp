@@ -1,12 +1,12 @@
 // svg_charts.cpp: the SVG pictures.
-#include "svg_charts.h"
+#include "study/render/svg_charts.h"
 
 #include <algorithm>
 
-#include "chart_style.h"
-#include "gantt.h"
-#include "svg_document.h"
-#include "text_width.h"
+#include "study/render/chart_style.h"
+#include "study/render/gantt.h"
+#include "study/render/svg_document.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frames.h"
-#include "table.h"
-#include "timeline.h"
+#include "study/frames.h"
+#include "study/render/table.h"
+#include "study/timeline.h"
 
 namespace study {
 

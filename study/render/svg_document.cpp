@@ -1,9 +1,9 @@
 // svg_document.cpp: the SVG writer.
-#include "svg_document.h"
+#include "study/render/svg_document.h"
 
 #include <cstdio>
 
-#include "xml_text.h"
+#include "study/render/xml_text.h"
 
 namespace study {
 

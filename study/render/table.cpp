@@ -1,9 +1,9 @@
 // table.cpp: the terminal form of a table.
-#include "table.h"
+#include "study/render/table.h"
 
 #include <algorithm>
 
-#include "text_width.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

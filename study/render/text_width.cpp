@@ -1,5 +1,5 @@
 // text_width.cpp: column counting for the terminal renderers.
-#include "text_width.h"
+#include "study/render/text_width.h"
 
 namespace study {
 

@@ -1,5 +1,5 @@
 // xml_text.cpp: the XML text escaper.
-#include "xml_text.h"
+#include "study/render/xml_text.h"
 
 #include <cstddef>
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "console_internal.h"
-#include "system_calls.h"
+#include "console/console_internal.h"
+#include "console/system_calls.h"
 
 class OutputCapture {
  public:

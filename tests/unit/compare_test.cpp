@@ -1,6 +1,6 @@
 // The comparison of osdemo-grade: white-space rules, where the first
 // difference lies, and a diff that changes no more lines than it must.
-#include "compare.h"
+#include "grading/grade/compare.h"
 
 #include <gtest/gtest.h>
 

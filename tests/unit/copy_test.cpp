@@ -16,11 +16,11 @@
 #include <random>
 #include <vector>
 
-#include "exit_steps.h"
-#include "terminal.h"
-#include "text_files.h"
-#include "text_references.h"
-#include "textfile.h"
+#include "console/exit_steps.h"
+#include "console/terminal.h"
+#include "tests/support/text_files.h"
+#include "tests/support/text_references.h"
+#include "textfile/textfile.h"
 
 namespace {
 

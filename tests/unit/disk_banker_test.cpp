@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "banker.h"
-#include "disk.h"
+#include "study/policies/banker.h"
+#include "study/policies/disk.h"
 
 namespace {
 

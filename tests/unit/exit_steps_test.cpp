@@ -1,4 +1,4 @@
-#include "exit_steps.h"
+#include "console/exit_steps.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "system_calls.h"
+#include "console/system_calls.h"
 
 namespace {
 

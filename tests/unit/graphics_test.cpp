@@ -14,9 +14,9 @@
 #include <string>
 #include <utility>
 
-#include "graphics_backend.h"
-#include "graphics_canvas.h"
-#include "graphics_font.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/graphics_canvas.h"
+#include "graphics/graphics_font.h"
 
 namespace {
 

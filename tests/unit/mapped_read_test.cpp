@@ -1,4 +1,4 @@
-#include "mapped_read.h"
+#include "study/explain/mapped_read.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

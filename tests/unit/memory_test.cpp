@@ -9,10 +9,10 @@
 #include <map>
 #include <set>
 
-#include "alloc_compare.h"
-#include "compare.h"
-#include "seeded.h"
-#include "translate_compare.h"
+#include "study/compare/alloc_compare.h"
+#include "study/compare/compare.h"
+#include "study/compare/translate_compare.h"
+#include "study/policies/seeded.h"
 
 using namespace study;
 

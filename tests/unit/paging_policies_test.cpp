@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "paging.h"
-#include "seeded.h"
+#include "study/policies/paging.h"
+#include "study/policies/seeded.h"
 
 namespace {
 

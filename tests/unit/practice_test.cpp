@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "answers.h"
-#include "diagnosis.h"
-#include "marking.h"
-#include "page_api.h"
-#include "sheet_html.h"
-#include "topics.h"
+#include "practice/answers.h"
+#include "practice/diagnosis.h"
+#include "practice/marking.h"
+#include "practice/page_api.h"
+#include "practice/sheet_html.h"
+#include "practice/topics.h"
 
 using namespace practice;
 

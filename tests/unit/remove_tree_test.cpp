@@ -1,5 +1,5 @@
 // A case's working directory removed whatever a program left in it.
-#include "remove_tree.h"
+#include "grading/casework/remove_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>

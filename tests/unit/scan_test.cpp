@@ -1,4 +1,4 @@
-#include "scan.h"
+#include "console/scan.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "schedule.h"
+#include "study/policies/schedule.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compare.h"
-#include "input_error.h"
+#include "study/compare/compare.h"
+#include "study/inputs/input_error.h"
 
 namespace {
 

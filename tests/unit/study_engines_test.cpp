@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engines/text_files.h"  // not tests/support/text_files.h
+#include "study/engines/fileutil/text_files.h"  // not tests/support/text_files.h
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "banker_state.h"
-#include "input_error.h"
-#include "line_reader.h"
-#include "numbers.h"
-#include "references.h"
-#include "workload.h"
+#include "study/inputs/banker_state.h"
+#include "study/inputs/input_error.h"
+#include "study/inputs/line_reader.h"
+#include "study/inputs/numbers.h"
+#include "study/inputs/references.h"
+#include "study/inputs/workload.h"
 
 namespace {
 

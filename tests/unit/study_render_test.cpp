@@ -2,15 +2,15 @@
 
 #include <sstream>
 
-#include "chart_style.h"
-#include "frame_table.h"
-#include "gantt.h"
-#include "json.h"
-#include "svg_charts.h"
-#include "svg_document.h"
-#include "table.h"
-#include "text_width.h"
-#include "xml_text.h"
+#include "study/render/chart_style.h"
+#include "study/render/frame_table.h"
+#include "study/render/gantt.h"
+#include "study/render/json.h"
+#include "study/render/svg_charts.h"
+#include "study/render/svg_document.h"
+#include "study/render/table.h"
+#include "study/render/text_width.h"
+#include "study/render/xml_text.h"
 
 using namespace study;
 

@@ -1,6 +1,6 @@
 // A report on the instructor's terminal: characters as they are, what a
 // terminal would act on escaped.
-#include "terminal_text.h"
+#include "grading/grade/terminal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "console.h"
-#include "output_capture.h"
-#include "system_calls.h"
+#include "console/console.h"
+#include "console/system_calls.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 

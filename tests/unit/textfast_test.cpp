@@ -1,4 +1,4 @@
-#include "textfast.h"
+#include "textfile/vector/textfast.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text_references.h"
+#include "tests/support/text_references.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "textfile/textfile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@
 #include <random>
 #include <vector>
 
-#include "mapped.h"
-#include "terminal.h"
-#include "text_files.h"
-#include "text_references.h"
+#include "console/terminal.h"
+#include "tests/support/text_files.h"
+#include "tests/support/text_references.h"
+#include "textfile/mapped.h"
 
 namespace {
 

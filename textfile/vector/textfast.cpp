@@ -1,12 +1,12 @@
 // textfast.cpp: the portable loops, which are the rule for every path, and
 // the choice of path.
-#include "textfast.h"
+#include "textfile/vector/textfast.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
-#include "textfast_paths.h"
+#include "textfile/vector/textfast_paths.h"
 
 namespace textfast {
 namespace {

@@ -2,7 +2,7 @@
 // used only where the processor reports it.
 #include <immintrin.h>
 
-#include "textfast_lanes.h"
+#include "textfile/vector/textfast_lanes.h"
 
 namespace textfast {
 namespace {

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "textfast_paths.h"
+#include "textfile/vector/textfast_paths.h"
 
 namespace textfast {
 namespace {

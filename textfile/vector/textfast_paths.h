@@ -1,7 +1,7 @@
 // textfast_paths.h: what the paths of textfast.cpp and textfast_*.cpp share.
 #pragma once
 
-#include "textfast.h"
+#include "textfile/vector/textfast.h"
 
 namespace textfast {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include "textfast_lanes.h"
+#include "textfile/vector/textfast_lanes.h"
 
 namespace textfast {
 namespace {

@@ -9,8 +9,8 @@
 // writes for the same input, "svg" its --svg picture.
 #include <stdexcept>
 
-#include "calls.h"
-#include "compare.h"
+#include "study/compare/compare.h"
+#include "web/study/calls.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 //         table), {"table": t, "row": r}
 #include <cstdlib>
 
-#include "calls.h"
-#include "explain.h"
-#include "gantt.h"
-#include "svg_charts.h"
+#include "study/explain/explain.h"
+#include "study/render/gantt.h"
+#include "study/render/svg_charts.h"
+#include "web/study/calls.h"
 
 namespace {
 

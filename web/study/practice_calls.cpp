@@ -8,10 +8,10 @@
 //   practice.key {topic, seed, student, index} -> the right values
 //   practice.topics {} -> {"topics": [{"name", "summary"}, ...]}
 // index counts from 1.
-#include "calls.h"
-#include "page_api.h"
-#include "svg_charts.h"
-#include "topics.h"
+#include "practice/page_api.h"
+#include "practice/topics.h"
+#include "study/render/svg_charts.h"
+#include "web/study/calls.h"
 
 namespace {
 

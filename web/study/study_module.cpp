@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "calls.h"
+#include "web/study/calls.h"
 
 namespace {
 
