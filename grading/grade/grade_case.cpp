@@ -37,6 +37,30 @@ std::string errors_shown(const std::string& errors) {
   return text;
 }
 
+// What a program that did not end by itself had printed last: the end of
+// its standard output, five lines at most, each cut to its last bytes.
+std::string output_tail(std::string_view output) {
+  if (output.empty()) return "no standard output before it ended\n";
+  if (output.back() == '\n') output.remove_suffix(1);
+  const std::size_t most = 5;
+  std::vector<std::string_view> last;  // from the end; one more tells there were more
+  for (std::size_t end = output.size(); last.size() <= most;) {
+    const std::size_t newline = end == 0 ? std::string_view::npos : output.rfind('\n', end - 1);
+    const std::size_t from = newline == std::string_view::npos ? 0 : newline + 1;
+    last.push_back(output.substr(from, end - from));
+    if (newline == std::string_view::npos) break;
+    end = newline;
+  }
+  const bool more = last.size() > most;
+  if (more) last.pop_back();
+  std::string text =
+      more ? "standard output before it ended, its last " + std::to_string(most) + " lines:\n"
+           : "standard output before it ended:\n";
+  for (auto line = last.rbegin(); line != last.rend(); ++line)
+    text += "  " + visible_window(*line, line->size()) + "\n";
+  return text;
+}
+
 std::set<std::string> names_in(const fs::path& directory) {
   std::set<std::string> names;
   std::error_code error;
@@ -110,13 +134,14 @@ bool ended_early(const Outcome& outcome, const Settings& settings, Graded& grade
     case Outcome::End::signalled:
       graded.verdict = Verdict::crash;
       graded.signal = outcome.status;
-      graded.report =
-          "ended by " + signal_name(outcome.status) + "\n" + errors_shown(outcome.errors);
+      graded.report = "ended by " + signal_name(outcome.status) + "\n" +
+                      errors_shown(outcome.errors) + output_tail(outcome.output);
       return true;
     case Outcome::End::exited:
       return false;
   }
   graded.report = limit;
+  if (graded.verdict == Verdict::timeout) graded.report += output_tail(outcome.output);
   return true;
 }
 
