@@ -1,7 +1,7 @@
 // assemble.mjs: puts the page together as one self-contained file, the page
 // template with its style, scripts, program list, the sixteen program
 // modules and the study layer's modules (osdemo_explain.js, osdemo_compare.js,
-// osdemo_practice.js: those that were built) inside it. The page's scripts (web/page/, one concern each) share
+// osdemo_practice.js: those that were built) inside it, compressed. The page's scripts (web/page/, one concern each) share
 // one script element, in the order of pageScripts: each uses only what the
 // ones before it define, but for the run's functions, called once it starts.
 // The study views' scripts (web/study/) come in a script element before them:
@@ -12,6 +12,7 @@
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { constants, gzipSync } from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const pageScripts = ["keys.js", "arguments.js", "transcript.js", "screen.js", "files.js",
@@ -31,17 +32,19 @@ const programs = read(programList).split("\n").filter(Boolean).map((line) => {
   const [name, about] = line.split("|");
   return { name, about, ...inputs[name] };
 });
-const modules = programs.map(({ name }) => {
-  const source = scriptText(read(join(moduleDir, `${name}.js`)), `${name}.js`);
-  return `<script type="text/x-osdemo-program" data-program="${name}">${source}</script>`;
-});
+// A module goes in gzip-compressed, as base64 (which never holds "</script"):
+// the page decodes it when it is first needed (loadModule in run.js).
+function compressed(file) {
+  return gzipSync(readFileSync(join(moduleDir, file)), { level: constants.Z_BEST_COMPRESSION })
+    .toString("base64");
+}
+const modules = programs.map(({ name }) => (
+  `<script type="text/x-osdemo-program" data-program="${name}">${compressed(`${name}.js`)}</script>`));
 
 const studyModules = ["explain", "compare", "practice"]
   .filter((part) => existsSync(join(moduleDir, `osdemo_${part}.js`)))
-  .map((part) => {
-    const source = scriptText(read(join(moduleDir, `osdemo_${part}.js`)), `osdemo_${part}.js`);
-    return `<script type="text/x-osdemo-study" data-part="${part}">${source}</script>`;
-  });
+  .map((part) => (`<script type="text/x-osdemo-study" data-part="${part}">` +
+                  `${compressed(`osdemo_${part}.js`)}</script>`));
 
 const parts = {
   "/* osdemo:style */": read(join(here, "page.css")) + read(join(here, "study", "study.css")),

@@ -9,6 +9,7 @@
 #include "study/compare/deadlock_compare.h"
 #include "study/compare/disk_compare.h"
 #include "study/compare/paging_compare.h"
+#include "study/compare/realtime_compare.h"
 #include "study/compare/report_text.h"
 #include "study/compare/sched_compare.h"
 #include "study/compare/translate_compare.h"
@@ -36,6 +37,7 @@ struct Forms final : Compared {
 };
 
 using SchedForms = Forms<SchedComparison, sched_text, sched_json, sched_csv, sched_svg>;
+using RtForms = Forms<RtComparison, realtime_text, realtime_json, realtime_csv, realtime_svg>;
 using PagingForms = Forms<PagingComparison, paging_text, paging_json, paging_csv, paging_svg>;
 using DiskForms = Forms<DiskComparison, disk_text, disk_json, disk_csv, disk_svg>;
 using DeadlockForms =
@@ -54,6 +56,9 @@ constexpr size_t most_aged_jobs = 20000;
 // Lottery and stride look at every ready job for each quantum.
 constexpr long long most_choice_steps = 1000000000;
 constexpr long long most_tickets = 1000000;
+// A hyperperiod's jobs each take a few events among all the tasks.
+constexpr long long most_hyperperiod = 1000000000;
+constexpr long long most_periodic_jobs = 1000000;
 constexpr long long most_drawn = 4294967296;  // osdemo's generator draws below 2^32 at most
 
 void check(bool holds, const std::string& what) {
@@ -138,6 +143,31 @@ void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
           "--aging: at most " + std::to_string(most_aged_jobs) + " processes");
 }
 
+// rm and edf schedule periodic tasks, so they go apart from the other policies.
+bool asks_realtime(const std::vector<std::string>& names) {
+  const auto realtime = [](const std::string& name) { return rt_policy_named(name).has_value(); };
+  const long long count = std::count_if(names.begin(), names.end(), realtime);
+  check(count == 0 || count == long(names.size()),
+        "--policies: rm and edf schedule periodic tasks (name period burst [deadline]), so they "
+        "go apart from the other policies");
+  return count > 0;
+}
+
+std::unique_ptr<Compared> periodic_result(LineReader& input, const CompareOptions& options) {
+  check(options.sched.switch_cost == 0, "--switch-cost: not for rm and edf");
+  std::vector<PeriodicTask> tasks = parse_tasks(input);
+  const long long hyperperiod = hyperperiod_of(tasks, most_hyperperiod);
+  check(hyperperiod > 0, "the hyperperiod (the least common multiple of the periods) is over " +
+                             std::to_string(most_hyperperiod));
+  long long jobs = 0;
+  for (const PeriodicTask& task : tasks) jobs += hyperperiod / task.period;
+  check(jobs <= most_periodic_jobs, "the hyperperiod, " + std::to_string(hyperperiod) +
+                                        ", holds more than " + std::to_string(most_periodic_jobs) +
+                                        " jobs");
+  const auto policies = policies_named(options.policies, all_rt_policies);
+  return std::make_unique<RtForms>(compare_realtime(std::move(tasks), policies));
+}
+
 std::unique_ptr<Compared> paging_result(const References& refs, const CompareOptions& options) {
   if (refs.ids.empty()) throw InputError("no references (page numbers, or accesses of a trace)");
   const std::vector<int> frames = parse_frame_counts(options.frames);
@@ -220,6 +250,8 @@ Comparison Comparison::of_numbers(Family family, const std::vector<long long>& n
 Comparison Comparison::of_file(Family family, LineReader& input, const CompareOptions& options) {
   switch (family) {
     case Family::sched: {
+      if (asks_realtime(options.policies))
+        return Comparison(periodic_result(input, options), options.style);
       std::vector<Job> jobs = parse_workload(input);
       const auto policies = policies_named(options.policies, all_sched_policies);
       check_sched(jobs, options.sched, policies);

@@ -18,11 +18,53 @@ void check_name(std::string_view name, long long line) {
   if (name.size() > 32) throw input_error({line, 1, "name"}, quoted(name) + " is over 32 bytes");
 }
 
+// The names met so far, each with its line: a name is unique.
+class Names {
+ public:
+  void add(std::string_view name, long long line) {
+    check_name(name, line);
+    const auto [seen, fresh] = line_of_name_.emplace(std::string(name), line);
+    if (!fresh)
+      throw input_error({line, 1, "name"},
+                        quoted(name) + " is already on line " + std::to_string(seen->second));
+  }
+
+ private:
+  std::unordered_map<std::string, long long> line_of_name_;
+};
+
 }  // namespace
+
+std::vector<PeriodicTask> parse_tasks(LineReader& lines) {
+  std::vector<PeriodicTask> tasks;
+  Names names;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::vector<std::string_view> fields = fields_of(line);
+    if (fields.empty()) continue;
+    const long long at = lines.line_number();
+    if (fields.size() < 3 || fields.size() > 4)
+      throw input_error({at}, "expected name period burst [deadline], got " +
+                                  std::to_string(fields.size()) + " fields");
+    if (tasks.size() == most_tasks)
+      throw input_error({at}, "more than " + std::to_string(most_tasks) + " tasks");
+    names.add(fields[0], at);
+    PeriodicTask task;
+    task.name = std::string(fields[0]);
+    task.period = whole_number(fields[1], 1, longest_time, {at, 2, "period"});
+    task.burst = whole_number(fields[2], 1, longest_time, {at, 3, "burst"});
+    task.deadline = fields.size() == 4
+                        ? whole_number(fields[3], 1, task.period, {at, 4, "deadline"})
+                        : task.period;
+    tasks.push_back(std::move(task));
+  }
+  if (tasks.empty()) throw InputError("no tasks (one a line: name period burst [deadline])");
+  return tasks;
+}
 
 std::vector<Job> parse_workload(LineReader& lines) {
   std::vector<Job> jobs;
-  std::unordered_map<std::string, long long> line_of_name;
+  Names names;
   std::string_view line;
   while (lines.next(line)) {
     const std::vector<std::string_view> fields = fields_of(line);
@@ -33,13 +75,9 @@ std::vector<Job> parse_workload(LineReader& lines) {
                                   std::to_string(fields.size()) + " fields");
     if (jobs.size() == most_jobs)
       throw input_error({at}, "more than " + std::to_string(most_jobs) + " processes");
-    check_name(fields[0], at);
+    names.add(fields[0], at);
     Job job;
     job.name = std::string(fields[0]);
-    const auto [seen, fresh] = line_of_name.emplace(job.name, at);
-    if (!fresh)
-      throw input_error({at, 1, "name"},
-                        quoted(fields[0]) + " is already on line " + std::to_string(seen->second));
     job.arrival = whole_number(fields[1], 0, longest_time, {at, 2, "arrival"});
     job.burst = whole_number(fields[2], 1, longest_time, {at, 3, "burst"});
     if (fields.size() == 4)

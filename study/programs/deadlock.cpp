@@ -26,8 +26,8 @@ std::vector<Description> deadlock_descriptions() {
               number("free", "the free instances")}),
         matrix("allocation rows", "allocation", "an allocation"),
         matrix("request rows", "request", "a request")},
-       {{"satisfied", "\nprocess (-?[0-9]+) is satisfied"},
-        {"verdict", "\n(processes are completed\\.|Unsafe state occurs\\.)\n"}}},
+       {{"satisfied", FigureKind::whole, {"process "}, " is satisfied"},
+        {"verdict", FigureKind::phrase, {"processes are completed.", "Unsafe state occurs."}}}},
   };
 }
 

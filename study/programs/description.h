@@ -35,11 +35,22 @@ struct Step {
   std::vector<Step> steps;  // asked in this order each time
 };
 
-// A figure the program prints: every match of `pattern` is one (a table
-// row each, or once), its first group the figure's text.
+// How a printed figure is found (figures.h):
+//   whole, decimal  a number printed right after one of `before`, and before `after`
+//   phrase          one of the texts of `before`
+//   row_end         the whole number that ends a table row
+//   box_row         a row of boxes of pages, "|_1_|_ _|"
+enum class FigureKind { whole, decimal, phrase, row_end, box_row };
+
 struct Figure {
+  Figure(std::string name_, FigureKind kind_, std::vector<std::string> before_ = {},
+         std::string after_ = "")
+      : name(std::move(name_)), kind(kind_), before(std::move(before_)), after(std::move(after_)) {}
+
   std::string name;
-  std::string pattern;  // ECMAScript regular expression
+  FigureKind kind;
+  std::vector<std::string> before;
+  std::string after;
 };
 
 struct Description {

@@ -3,12 +3,6 @@
 
 namespace study {
 
-namespace {
-
-const std::string whole = "(-?[0-9]+)";
-
-}  // namespace
-
 std::vector<Description> fileutil_descriptions() {
   return {
       {"texttaly",
@@ -17,9 +11,9 @@ std::vector<Description> fileutil_descriptions() {
        "study/engines/fileutil/text_files.cpp",
        {},
        {word("source", "the file name", 59)},
-       {{"words", "\nnumber of words : " + whole},
-        {"lines", "\nnumber of lines : " + whole},
-        {"chars", "\nnumber of chars : " + whole}}},
+       {{"words", FigureKind::whole, {"number of words : "}},
+        {"lines", FigureKind::whole, {"number of lines : "}},
+        {"chars", FigureKind::whole, {"number of chars : "}}}},
       {"dupask",
        "fileutil",
        "copy a file, names asked for, every character written twice",
@@ -34,7 +28,9 @@ std::vector<Description> fileutil_descriptions() {
        "study/engines/fileutil/text_files.cpp",
        {"source", "destination"},
        {},
-       {{"outcome", "(not success|success|invalid number of arguements )$"}}},
+       {{"outcome",
+         FigureKind::phrase,
+         {"not success", "success", "invalid number of arguements "}}}},
   };
 }
 

@@ -5,9 +5,6 @@ namespace study {
 
 namespace {
 
-const std::string whole = "(-?[0-9]+)";
-const std::string decimal = "(-?[0-9]+\\.[0-9]+|-?nan|-?inf)";  // as "%f" prints it
-
 // The reference string asked after its length.
 Step references() {
   return each("references", "length", {number("page", "a page of the reference string")});
@@ -20,8 +17,8 @@ Description three_frames(std::string program, std::string summary) {
           "study/engines/paging/paging_engines.cpp",
           {},
           {count("length", "the length of the reference string", 25), references()},
-          {{"faults", "\nnumber of Page Faults=" + whole},
-           {"fault ratio", "\npage fault ratio is =" + decimal}}};
+          {{"faults", FigureKind::whole, {"number of Page Faults="}},
+           {"fault ratio", FigureKind::decimal, {"page fault ratio is ="}}}};
 }
 
 // rarepg and rarepg2: one engine; a row of boxes after every reference.
@@ -33,7 +30,7 @@ Description boxes(std::string program, std::string summary) {
           {},
           {count("length", "the length of the reference string", 29, false), references(),
            number("frames", "the number of frames", -32768, 9)},
-          {{"frames", "((?:\\|_(?:-?[0-9]+| )_)+\\|)"}}};
+          {{"frames", FigureKind::box_row}}};
 }
 
 }  // namespace
@@ -51,7 +48,9 @@ std::vector<Description> paging_descriptions() {
        {},
        {count("length", "the length of the reference string", 5),
         number("frames", "the frame size", 1, 5), references()},
-       {{"faults", "\n page fault =" + decimal}, {"fault ratio", "\npage fault ratio=" + decimal}}},
+       // The faults are counted in a float: the whole part is the count.
+       {{"faults", FigureKind::whole, {" page fault ="}},
+        {"fault ratio", FigureKind::decimal, {"page fault ratio="}}}},
       boxes("rarepg", "least-frequently-used replacement, the frames drawn as boxes"),
       boxes("rarepg2", "least-frequently-used replacement, in the second layout"),
   };

@@ -3,15 +3,6 @@
 
 namespace study {
 
-namespace {
-
-// A signed number as the tables print it ("%d").
-const std::string whole = "(-?[0-9]+)";
-// An average as "%f" prints it.
-const std::string average = "(-?[0-9]+\\.[0-9]+|-?nan|-?inf)";
-
-}  // namespace
-
 std::vector<Description> sched_descriptions() {
   return {
       {"inorder",
@@ -22,9 +13,9 @@ std::vector<Description> sched_descriptions() {
        {count("count", "the number of processes", 10),
         each("jobs", "count",
              {word("name", "a process name", 4), number("burst", "a process time")})},
-       {{"waiting time", "\t +-?[0-9]+\t   \t *" + whole + "\n"},
-        {"total waiting time", "total waiting time=" + whole},
-        {"average waiting time", " avg waiting time=" + average}}},
+       {{"waiting time", FigureKind::row_end},
+        {"total waiting time", FigureKind::whole, {"total waiting time="}},
+        {"average waiting time", FigureKind::decimal, {" avg waiting time="}}}},
       {"burstord",
        "sched",
        "shortest-job-first scheduling: starting, end and waiting times",
@@ -32,13 +23,13 @@ std::vector<Description> sched_descriptions() {
        {},
        {count("count", "the number of jobs", 9),
         each("jobs", "count", {number("burst", "a burst time")})},
-       {{"waiting time", "\n +-?[0-9]+ +-?[0-9]+ +-?[0-9]+ +" + whole},
-        {"total waiting time", " TOTAL WAITING TIME=" + whole},
-        {"average waiting time", " AVERAGE WAITING TIME=" + average},
-        {"total turnaround time", " TOTAL TURNAROUND TIME=" + whole},
-        {"average turnaround time", " AVERAGE TURNAROUND TIME=" + average},
-        {"total starting time", " TOTAL STARTING TIME=" + whole},
-        {"average response time", " AVERAGE RESPONSE TIME=" + average}}},
+       {{"waiting time", FigureKind::row_end},
+        {"total waiting time", FigureKind::whole, {" TOTAL WAITING TIME="}},
+        {"average waiting time", FigureKind::decimal, {" AVERAGE WAITING TIME="}},
+        {"total turnaround time", FigureKind::whole, {" TOTAL TURNAROUND TIME="}},
+        {"average turnaround time", FigureKind::decimal, {" AVERAGE TURNAROUND TIME="}},
+        {"total starting time", FigureKind::whole, {" TOTAL STARTING TIME="}},
+        {"average response time", FigureKind::decimal, {" AVERAGE RESPONSE TIME="}}}},
       {"slicer",
        "sched",
        "round robin with a quantum of 4: slices folded back into waiting times",
@@ -47,9 +38,9 @@ std::vector<Description> sched_descriptions() {
        {count("count", "the number of processes", 9),
         each("jobs", "count",
              {word("name", "a process name", 4), number("burst", "a processing time")})},
-       {{"waiting time", "\n *[^\t\n]*\t *-?[0-9]+\t *" + whole},
-        {"total waiting time", "\ntotal waiting time " + whole},
-        {"average waiting time", "total avgtime " + average}}},
+       {{"waiting time", FigureKind::row_end},
+        {"total waiting time", FigureKind::whole, {"total waiting time "}},
+        {"average waiting time", FigureKind::decimal, {"total avgtime "}}}},
       {"turnque",
        "sched",
        "round robin with arrival times and a typed quantum",
@@ -60,10 +51,9 @@ std::vector<Description> sched_descriptions() {
              {word("name", "a job name", 19), number("arrival", "an arrival time"),
               number("burst", "a burst time", 0)}),
         number("quantum", "the quantum", 1)},
-       {{"turnaround time", "\n\t[^\t\n]*\t-?[0-9]+\t\t-?[0-9]+\t" + whole + "\t-?[0-9]+"},
-        {"waiting time", "\n\t[^\t\n]*\t-?[0-9]+\t\t-?[0-9]+\t-?[0-9]+\t" + whole},
-        {"average turnaround time", "\nAverage tat is " + average},
-        {"average waiting time", "\n average waiting time is " + average}}},
+       {{"waiting time", FigureKind::row_end},
+        {"average turnaround time", FigureKind::decimal, {"Average tat is "}},
+        {"average waiting time", FigureKind::decimal, {" average waiting time is "}}}},
   };
 }
 

@@ -1,9 +1,14 @@
 // describe_programs: the sixteen programs' descriptions as JSON on standard
-// output, for the end-to-end tests that drive the programs by them.
+// output, for the end-to-end tests that drive the programs by them; with
+// "figures PROGRAM", the figures found in the program's output read from
+// standard input, as the grader finds them.
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "study/programs/description.h"
+#include "study/programs/figures.h"
 
 namespace {
 
@@ -17,6 +22,22 @@ const char* kind_name(study::ValueKind kind) {
       break;
   }
   return "number";
+}
+
+const char* figure_kind(study::FigureKind kind) {
+  switch (kind) {
+    case study::FigureKind::decimal:
+      return "decimal";
+    case study::FigureKind::phrase:
+      return "phrase";
+    case study::FigureKind::row_end:
+      return "row end";
+    case study::FigureKind::box_row:
+      return "box row";
+    case study::FigureKind::whole:
+      break;
+  }
+  return "whole";
 }
 
 nlohmann::json steps_json(const std::vector<study::Step>& steps) {
@@ -38,12 +59,22 @@ nlohmann::json steps_json(const std::vector<study::Step>& steps) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "figures") {
+    const study::Description* description = study::description_of(argv[2]);
+    if (!description) return 2;
+    const std::string text(std::istreambuf_iterator<char>(std::cin), {});
+    std::cout << nlohmann::json(study::find_figures(*description, text)).dump() << "\n";
+    return 0;
+  }
   nlohmann::json all = nlohmann::json::array();
   for (const study::Description& d : study::descriptions()) {
     nlohmann::json figures = nlohmann::json::array();
     for (const study::Figure& figure : d.figures)
-      figures.push_back({{"name", figure.name}, {"pattern", figure.pattern}});
+      figures.push_back({{"name", figure.name},
+                         {"kind", figure_kind(figure.kind)},
+                         {"before", figure.before},
+                         {"after", figure.after}});
     all.push_back({{"program", d.program},
                    {"group", d.group},
                    {"summary", d.summary},

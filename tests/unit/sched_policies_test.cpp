@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "study/policies/realtime.h"
 #include "study/policies/schedule.h"
 
 namespace {
@@ -157,6 +158,38 @@ TEST(SchedPolicies, FeedbackQueuesLastLevelFirstComeFirstServed) {
   options.mlfq_quanta = {2, 4};
   EXPECT_EQ(chart(study::schedule(SchedPolicy::mlfq, jobs, options)),
             "A0-2 B2-4 A4-8 B8-12 A12-16 B16-20");
+}
+
+std::string chart(const study::RtSchedule& s) {
+  return chart(study::Schedule{study::SchedPolicy::fcfs, s.timeline, {}, 0, 0, 0, {}});
+}
+
+TEST(SchedPolicies, RateMonotonicMissesADeadlineThatEarliestDeadlineFirstMeets) {
+  const std::vector<study::PeriodicTask> tasks{{"P1", 50, 25, 50}, {"P2", 80, 35, 80}};
+  const study::RtSchedule rm = study::schedule_periodic(study::RtPolicy::rm, tasks);
+  EXPECT_EQ(rm.hyperperiod, 400);
+  EXPECT_EQ(chart(rm).substr(0, 37), "P10-25 P225-50 P150-75 P275-100 P1100");
+  ASSERT_EQ(rm.missed.size(), 1u);
+  EXPECT_EQ(std::tuple(rm.missed[0].task, rm.missed[0].release, rm.missed[0].deadline),
+            std::tuple(1, 0LL, 80LL));
+  const study::RtSchedule edf = study::schedule_periodic(study::RtPolicy::edf, tasks);
+  EXPECT_EQ(chart(edf).substr(0, 42), "P10-25 P225-60 P160-85 P285-100 P1100-125 ");
+  EXPECT_TRUE(edf.missed.empty());
+  EXPECT_EQ(edf.busy, 8 * 25 + 5 * 35);
+  const study::BoundTest bound = study::bound_test(study::RtPolicy::rm, tasks);
+  EXPECT_DOUBLE_EQ(bound.utilisation, 0.9375);
+  EXPECT_NEAR(bound.limit, 0.828427, 1e-6);
+  EXPECT_DOUBLE_EQ(study::bound_test(study::RtPolicy::edf, tasks).limit, 1.0);
+}
+
+TEST(SchedPolicies, AShortDeadlineIsMissedAndTheJobGivenUpThen) {
+  // B's deadline 3 after each release: under rm A (period 4) runs first.
+  const std::vector<study::PeriodicTask> tasks{{"A", 4, 2, 4}, {"B", 8, 2, 3}};
+  const study::RtSchedule rm = study::schedule_periodic(study::RtPolicy::rm, tasks);
+  EXPECT_EQ(chart(rm), "A0-2 B2-3 -3-4 A4-6 -6-8");
+  ASSERT_EQ(rm.missed.size(), 1u);
+  EXPECT_EQ(rm.missed[0].deadline, 3);
+  EXPECT_EQ(chart(study::schedule_periodic(study::RtPolicy::edf, tasks)), "B0-2 A2-6 -6-8");
 }
 
 // A unit-by-unit reference: each unit, the rules choose who runs it.

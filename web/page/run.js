@@ -11,11 +11,20 @@ const factories = new Map();
 const utf8 = new TextDecoder("utf-8");
 let current = null;  // the run on the page
 
+// The module a script of the page holds, gzip-compressed as base64: the
+// function its text defines under "exported".
+async function loadModule(script, exported) {
+  const bytes = Uint8Array.from(atob(script.textContent), (c) => c.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+  const source = await new Response(stream).text();
+  return new Function(`${source}\nreturn ${exported};`)();
+}
+
+// A promise of the program's module factory, decoded once.
 function factory(name) {
-  if (!factories.has(name)) {
-    const source = document.querySelector(`script[data-program="${name}"]`).textContent;
-    factories.set(name, new Function(`${source}\nreturn osdemoProgram;`)());
-  }
+  if (!factories.has(name))
+    factories.set(name, loadModule(document.querySelector(`script[data-program="${name}"]`),
+                                   "osdemoProgram"));
   return factories.get(name);
 }
 
@@ -140,7 +149,7 @@ function start(name, args = [], pasted = null) {
   byId("stop").disabled = false;
   say(`${name} is starting.`);
   showRunAtTop();
-  factory(name)({
+  factory(name).then((makeInstance) => run === current && makeInstance({
     thisProgram: name,
     preRun: [explainRecording],
     page: pageSide(run),
@@ -151,7 +160,7 @@ function start(name, args = [], pasted = null) {
       addMessage(run, `${name} stopped: the program failed (${what})\n`);
       ended(run, "aborted");
     },
-  }).then((instance) => {
+  })).then((instance) => {
     if (run !== current) return;
     run.module = instance;
     instance.FS.chdir(directory);

@@ -1,6 +1,6 @@
 // study.js: what the page's study views share: the study layer's modules
-// (each embedded as a script of type text/x-osdemo-study named by its part,
-// started once, when first asked) and the HTML forms of its tables and
+// (each embedded compressed as a script of type text/x-osdemo-study named by
+// its part, started once, when first asked) and the HTML forms of its tables and
 // pictures.
 const studyModules = new Map();
 
@@ -23,7 +23,7 @@ async function studyCall(call, fields = {}) {
   if (!script) return { error: `this page was built without the study layer's ${part} part` };
   try {
     if (!studyModules.has(part))
-      studyModules.set(part, new Function(`${script.textContent}\nreturn osdemoStudy;`)()());
+      studyModules.set(part, loadModule(script, "osdemoStudy").then((makeModule) => makeModule()));
     const module = await studyModules.get(part);
     return JSON.parse(studyAnswer(module, JSON.stringify({ call, ...fields })));
   } catch (failure) {

@@ -70,6 +70,29 @@ def test_idle_time_is_a_segment_without_a_process():
                                               {"process": "A", "start": 2, "end": 3}]
 
 
+def test_realtime_json_names_the_missed_deadlines_and_the_bound():
+    out = json_of("sched", "--policies", "rm,edf", EXAMPLES / "periodic.txt")
+    rm, edf = out["policies"]
+    assert list(rm) == ["policy", "hyperperiod", "segments", "processes", "missed", "bound",
+                        "utilisation", "context_switches"]
+    assert rm["missed"] == [{"task": "P2", "release": 0, "deadline": 80}]
+    assert rm["bound"]["utilisation"] == 0.9375 and round(rm["bound"]["limit"], 4) == 0.8284
+    assert (edf["missed"], edf["bound"]["limit"], edf["hyperperiod"]) == ([], 1.0, 400)
+
+
+def test_a_switch_is_drawn_and_marked_as_a_switch():
+    out = json_of("sched", "--policies", "fcfs", "--switch-cost", "1",
+                  stdin=b"A 0 3\nB 1 2\nC 10 2\n")
+    assert out["policies"][0]["segments"][1] == {"process": None, "start": 3, "end": 4,
+                                                 "switch": True}
+    assert out["policies"][0]["context_switches"] == 1
+    text = compare("sched", "--policies", "fcfs", "--switch-cost", "1", "--ascii",
+                   stdin=b"A 0 3\nB 1 2\n").stdout.decode()
+    assert ("fcfs\nA                 switch B\n##################///////============\n"
+            "0                 3      4           6\n") in text
+    assert "1 context switch\n" in text
+
+
 def test_paging_json_is_pinned_with_belady_flagged():
     out = json_of("paging", "--policies", "fifo,opt", "--frames", "3-4", *BELADY)
     assert out == {
@@ -172,6 +195,10 @@ def test_standard_input_is_read_when_no_file_is_named():
     (["sched", "--tickets", "3,1"], b"A 0 1\nB 0 1\nC 0 1\n", "--tickets: 2 counts for 3 processes"),
     (["sched", "--policies", "stride", "--tickets", "3", "--stride-constant", "2"], b"A 0 1\n",
      "--tickets: each at most the stride constant, 2 (a stride is a whole number)"),
+    (["sched", "--policies", "rm,fcfs"], b"A 4 1\n", "--policies: rm and edf schedule periodic "
+     "tasks (name period burst [deadline]), so they go apart from the other policies"),
+    (["sched", "--policies", "edf"], b"A 4 1 5\n",
+     "standard input: line 1, field 4 (deadline): '5' is not a whole number from 1 to 4"),
     (["paging", "--trace", "-"], b"==1== nothing traced\n",
      "standard input: no references (page numbers, or accesses of a trace)"),
     (["sched", "/nonexistent/workload"], b"",
