@@ -74,7 +74,9 @@ std::optional<Problem> scheduler_problem(const std::string& program, Tokens& tok
     for (const auto& job : *jobs) bursts.push_back(job.burst);
     return burstord_problem(bursts);
   }
-  const auto jobs = jobs_of(tokens, program == "turnque" ? 5 : 9, true, program == "turnque");
+  // inorder's table holds 10 processes, slicer's 9, turnque's 5.
+  const int capacity = program == "inorder" ? 10 : program == "turnque" ? 5 : 9;
+  const auto jobs = jobs_of(tokens, capacity, true, program == "turnque");
   if (!jobs) return std::nullopt;
   if (program == "inorder") return inorder_problem(*jobs);
   if (program == "slicer") return slicer_problem(*jobs);
@@ -272,10 +274,10 @@ std::vector<std::optional<std::string>> printed_figures(const std::string& progr
 
 }  // namespace
 
-std::optional<std::string> looks_like(const std::string& program, const std::string& answers,
-                                      const std::string& printed_text) {
+std::vector<std::string> rules_shown(const std::string& program, const std::string& answers,
+                                     const std::string& printed_text) {
   const auto problem = problem_of(program, answers);
-  if (!problem) return std::nullopt;
+  if (!problem) return {};
   const auto printed = printed_figures(program, *problem, printed_text);
   auto shows = [&](const std::vector<std::string>& values) {
     bool any = false;
@@ -288,14 +290,11 @@ std::optional<std::string> looks_like(const std::string& program, const std::str
   };
   std::vector<std::string> right;
   for (const Cell& cell : problem->cells) right.push_back(cell.value);
-  if (shows(right)) return std::nullopt;
-  std::optional<std::string> named;
-  for (const WrongRule& rule : problem->wrong_rules) {
-    if (!shows(rule.values)) continue;
-    if (named) return std::nullopt;
-    named = rule.mistake;
-  }
-  return named;
+  if (shows(right)) return {};
+  std::vector<std::string> shown;
+  for (const WrongRule& rule : problem->wrong_rules)
+    if (shows(rule.values)) shown.push_back(rule.mistake);
+  return shown;
 }
 
 }  // namespace practice

@@ -215,18 +215,18 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
   return report + unexpected_entries(work, wanted, screen_file(suite));
 }
 
-// "looks like: ..." when the figures printed are those of a usual wrong rule.
-std::string diagnosis(const Suite& suite, const SuiteCase& each, const std::string& printed) {
+// The usual wrong rules whose figures the program printed.
+std::vector<std::string> rules_shown(const Suite& suite, const SuiteCase& each,
+                                     const std::string& printed) {
   const fs::path answers = each.directory / "answers";
-  if (suite.program.empty() || !fs::exists(answers)) return "";
-  const auto rule = practice::looks_like(suite.program, read_file(answers), printed);
-  return rule ? "looks like: " + *rule + "\n" : "";
+  if (suite.program.empty() || !fs::exists(answers)) return {};
+  return practice::rules_shown(suite.program, read_file(answers), printed);
 }
 
 }  // namespace
 
 Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase& each) {
-  Graded graded{each.name, each.class_name, each.weight, Verdict::pass, 0, "", 0};
+  Graded graded{each.name, each.class_name, each.weight, Verdict::pass, 0, "", 0, {}};
   TemporaryDirectory work("osdemo-grade");
   if (fs::is_directory(each.directory / "files"))
     fs::copy(each.directory / "files", work.path(), fs::copy_options::recursive);
@@ -252,7 +252,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   if (!graded.report.empty()) {
     graded.verdict = Verdict::fail;
     graded.report += errors_shown(outcome.errors);
-    graded.report += diagnosis(suite, each, outcome.output);
+    graded.rules_shown = rules_shown(suite, each, outcome.output);
   }
   return graded;
 }

@@ -145,6 +145,9 @@ int grade_one(const Options& options, const Suite& suite) {
   kill_children_until_none();
   if (!setup_error.empty()) stop(setup_error);
   const Totals sum = totals(results);
+  if (const auto mistake = name_likely_mistake(results))
+    std::printf("%slooks like: %s (in %d of %d failed cases)\n", options.tap ? "# " : "",
+                mistake->rule.c_str(), mistake->cases, mistake->failed);
   std::printf("%s%s", options.tap ? "# " : "", cases_summary(results).c_str());
   const std::string name = suite_name(options, suite.program);
   write_reports({{options.junit, junit_report(name, results)},
@@ -200,7 +203,10 @@ int grade_submissions(const Options& options, const ClassSuites& suites) {
   kill_children_until_none();
   if (!setup_error.empty()) stop(setup_error);
   std::vector<StudentResult> results;
-  for (const auto& student : students) results.push_back(student.result);
+  for (auto& student : students) {
+    name_likely_mistake(student.result.results);
+    results.push_back(student.result);
+  }
   return finish_class(options, suite_name(options, suites.program()), results,
                       shard ? &*shard : nullptr, class_size);
 }
