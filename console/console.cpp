@@ -184,6 +184,12 @@ int getch() {
             quote_answer(answer));
 }
 
+// One line of the record of scanned values; a record that cannot be written
+// is bad input.
+static void record(const std::string& line) {
+  if (auto failed = record_scanned(line)) bad_input(*failed);
+}
+
 // One "%d" answer into "target"; true when it was a number. A failed
 // conversion is bad input, or, when "forgiving", leaves "target" and the
 // answer as they were; out of range, too long and the end of the input are
@@ -193,12 +199,12 @@ static bool take_number(short& target, const char* what, bool forgiving) {
   std::string answer = input.next_word();
   switch (scan_number(input, target)) {
     case Scan::ok:
-      record_scanned("number " + std::string(what) + ": " + std::to_string(target));
+      record("number " + std::string(what) + ": " + std::to_string(target));
       input.answer_read();
       return true;
     case Scan::not_a_number:
       if (!forgiving) bad_input("expected a number for %s, got \"%s\"", what, quote_answer(answer));
-      record_scanned("unread " + std::string(what));
+      record("unread " + std::string(what));
       return false;
     case Scan::out_of_range:
       bad_input("%s is out of range for %s (expected -32768 to 32767)", quote_answer(answer), what);
@@ -230,7 +236,7 @@ void read_word(char* word, int capacity, const char* what) {
     bad_input("%s holds at most %d characters (got \"%s\")", what, capacity - 1,
               quote_answer(answer));
   std::memcpy(word, answer.c_str(), answer.size() + 1);
-  record_scanned("word " + std::string(what) + ": " + answer);
+  record("word " + std::string(what) + ": " + answer);
   input.answer_read();
 }
 
@@ -251,7 +257,7 @@ void tell_user(const std::string& message) {
 }
 
 void bad_input(const std::string& message) {
-  record_scanned("stop " + message);
+  record("stop " + message);
   flush_output();
   current_screen().before_error();
   tell_user(message);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
+#include "console/format.h"
 #include "console/terminal.h"
 
 namespace {
@@ -25,24 +25,18 @@ Record& record() {
 
 }  // namespace
 
-void record_scanned(const std::string& line) {
+std::optional<std::string> record_scanned(const std::string& line) {
   Record& r = record();
-  if (r.failed) return;
+  if (r.failed) return std::nullopt;
   const char* path = std::getenv("OSDEMO_SCANS");
+  std::string text = line + "\n";
   if (!r.checked) {
     r.checked = true;
     if (path && *path) r.fd = open_for_writing(path, O_TRUNC);
-    if (path && *path && r.fd < 0) {
-      r.failed = true;
-      bad_input("cannot write the record of scanned values to %s: %s", quote_answer(path),
-                std::strerror(errno));
-    }
   }
-  if (r.fd < 0) return;
-  std::string text = line + "\n";
-  if (!terminal::write_all(r.fd, text.data(), text.size())) {
-    r.failed = true;
-    bad_input("cannot write the record of scanned values to %s: %s", quote_answer(path),
-              std::strerror(errno));
-  }
+  bool written = r.fd >= 0 && terminal::write_all(r.fd, text.data(), text.size());
+  if (written || !path || !*path) return std::nullopt;
+  r.failed = true;
+  return "cannot write the record of scanned values to " + quote_answer(path) + ": " +
+         std::strerror(errno);
 }

@@ -9,6 +9,10 @@
 // survives any ending of the program.
 #pragma once
 
+#include <optional>
 #include <string>
 
-void record_scanned(const std::string& line);
+// Writes the line to the record. The first opening or write that fails turns
+// the record off and returns what to tell the user ("cannot write the record
+// of scanned values to ..."); the console reports it as bad input.
+std::optional<std::string> record_scanned(const std::string& line);

@@ -158,7 +158,7 @@ subcommands=(
   "grade|DIR -- PROGRAM [ARGS...]|tool|grade a student's program against such cases"
   "explain|[--json FILE] [--svg FILE] [--ascii] NAME [ARGS...]|tool|run a program, then explain the run step by step"
   "practice|TOPIC|tool|solve seeded problems, each answer checked (practice --list)"
-  "compare|FAMILY [ARGS...]|tool|the textbook policies side by side (sched, paging, disk, deadlock)"
+  "compare|FAMILY [ARGS...]|tool|the textbook policies side by side (sched, paging, disk, deadlock, translate, alloc)"
   "test|[PRESET]|clone|build and run every test (PRESET: release, debug or sanitize)"
   "fuzz|[ARGS...]|clone|run the fuzzers (fuzz/run)"
   "web|[ARGS...]|clone|build the browser edition (web/build)"

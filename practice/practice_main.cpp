@@ -4,6 +4,8 @@
 //
 //   osdemo practice [--seed S] [--student ID] [--count N] [--reveal]
 //                   [--worksheet FILE.html] [--key FILE.html] TOPIC
+//   osdemo practice --roster FILE [--roster-column NAME] --seed S [--count N]
+//                   [--worksheet DIR] [--key DIR] TOPIC
 //   osdemo practice --list
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "practice/sheet_html.h"
 #include "practice/text.h"
 #include "practice/topics.h"
+#include "study/inputs/roster.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ struct Options {
   bool ascii = false;
   std::string worksheet;
   std::string key;
+  std::string roster;
+  std::string roster_column;
 };
 
 [[noreturn]] void stop(const std::string& message, int status = 2) {
@@ -65,6 +70,41 @@ void write_or_stop(const std::string& path, const std::string& text) {
   out << text;
   out.close();
   if (!out) stop("cannot write " + path, 1);
+}
+
+// A sheet and its key of one set of problems, either left out when its
+// file is not named.
+void write_sheets(const std::vector<Problem>& problems, const std::string& topic,
+                  const std::string& student, const std::string& worksheet,
+                  const std::string& key) {
+  const SheetHeading heading{topic, student, sheet_id(problems, student)};
+  if (!worksheet.empty()) write_or_stop(worksheet, worksheet_html(problems, heading));
+  if (!key.empty()) write_or_stop(key, key_html(problems, heading));
+}
+
+void make_directory_or_stop(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directory(path, error);
+  if (error || !std::filesystem::is_directory(path)) stop("cannot make the directory " + path, 1);
+}
+
+// Every student's own problems, as --student gives them: DIR/ID.html, a
+// sheet in the --worksheet directory and its key in the --key one.
+void write_roster_sheets(const Topic& topic, const Options& options) {
+  std::vector<std::string> ids;
+  try {
+    ids = read_roster(options.roster, options.roster_column);
+  } catch (const std::runtime_error& bad) {
+    stop(bad.what(), 1);
+  }
+  for (const auto* directory : {&options.worksheet, &options.key})
+    if (!directory->empty()) make_directory_or_stop(*directory);
+  const auto in = [](const std::string& directory, const std::string& id) {
+    return directory.empty() ? directory : directory + "/" + id + ".html";
+  };
+  for (const auto& id : ids)
+    write_sheets(problem_set(topic, options.seed, id, options.count), options.topic, id,
+                 in(options.worksheet, id), in(options.key, id));
 }
 
 void reveal(const std::vector<Problem>& problems, const study::ChartStyle& style) {
@@ -133,6 +173,13 @@ Options parse(int argc, char** argv) {
   app.add_option("--worksheet", options.worksheet, "write a printable worksheet")
       ->type_name("FILE.html");
   app.add_option("--key", options.key, "write the worksheet's answer key")->type_name("FILE.html");
+  app.add_option("--roster", options.roster,
+                 "a sheet of their own for every student of a CSV roster: --worksheet and --key "
+                 "name directories")
+      ->type_name("FILE");
+  app.add_option("--roster-column", options.roster_column,
+                 "the roster's column of ids, by its heading (default the first)")
+      ->type_name("NAME");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -154,6 +201,14 @@ int main(int argc, char** argv) {
   const Topic* topic = topic_named(options.topic);
   if (topic == nullptr) stop("no topic named " + options.topic + " (--list shows them)");
   if (!options.student.empty() && options.seed.empty()) stop("--student needs the course's --seed");
+  if (!options.roster.empty()) {
+    if (!options.student.empty()) stop("--roster and --student: a roster names the students");
+    if (options.seed.empty()) stop("--roster needs the course's --seed");
+    if (options.worksheet.empty() && options.key.empty())
+      stop("--roster writes sheets: give --worksheet DIR, --key DIR or both");
+  } else if (!options.roster_column.empty()) {
+    stop("--roster-column needs --roster");
+  }
   if (!options.worksheet.empty() && !options.key.empty() &&
       same_file(options.worksheet, options.key))
     stop("--worksheet and --key name the same file: the key would take the sheet's place");
@@ -163,12 +218,13 @@ int main(int argc, char** argv) {
     std::cout << "seed " << options.seed << " (--seed " << options.seed
               << " gives these problems again)\n";
   }
+  if (!options.roster.empty()) {
+    write_roster_sheets(*topic, options);
+    return 0;
+  }
   const auto problems = problem_set(*topic, options.seed, options.student, options.count);
   if (!options.worksheet.empty() || !options.key.empty()) {
-    const SheetHeading heading{options.topic, options.student, sheet_id(problems, options.student)};
-    if (!options.worksheet.empty())
-      write_or_stop(options.worksheet, worksheet_html(problems, heading));
-    if (!options.key.empty()) write_or_stop(options.key, key_html(problems, heading));
+    write_sheets(problems, options.topic, options.student, options.worksheet, options.key);
     return 0;
   }
   const auto style = terminal_style(options.ascii);

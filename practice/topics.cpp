@@ -18,6 +18,8 @@ const std::vector<Topic>& topics() {
     add_paging_topics(all);
     add_disk_topics(all);
     add_deadlock_topics(all);
+    add_translate_topics(all);
+    add_alloc_topics(all);
     return all;
   }();
   return list;

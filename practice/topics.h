@@ -42,5 +42,7 @@ void add_sched_topics(std::vector<Topic>& list);
 void add_paging_topics(std::vector<Topic>& list);
 void add_disk_topics(std::vector<Topic>& list);
 void add_deadlock_topics(std::vector<Topic>& list);
+void add_translate_topics(std::vector<Topic>& list);
+void add_alloc_topics(std::vector<Topic>& list);
 
 }  // namespace practice

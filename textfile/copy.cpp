@@ -76,39 +76,6 @@ bool take_over_status(int fd, const struct stat* replaced_file) {
   return fchmod(fd, mode) == 0;
 }
 
-// The copy of a regular file goes to a temporary file beside "target", the
-// file it will replace ("replaced_file", null when there is none yet).
-TextFile* open_temporary(const char* name, const std::string& target,
-                         const struct stat* replaced_file) {
-  int fd = make_temporary(target);
-  if (fd < 0) {
-    int error = errno;
-    if (replaced_file == nullptr)
-      fail_with_errno(name, error);
-    else
-      fail(
-          quote_answer(name) + ": no temporary file can be made beside it: " + std::strerror(error),
-          error);
-    return nullptr;
-  }
-  TextFile* file = make_stream(fd, true, name);
-  file->temporary = temporary_path;
-  file->target = target;
-  if (!take_over_status(fd, replaced_file)) {
-    int error = errno;
-    system_calls.close(fd);
-    forget_temporary(file, true);
-    free_stream(file);
-    fail_with_errno(name, error);
-    return nullptr;
-  }
-  return file;
-}
-
-}  // namespace
-
-namespace text_streams {
-
 // Renamed, and forgotten by the signal handler, in one step; false, errno
 // saying why, when the rename fails.
 bool rename_temporary(const TextFile* file) {
@@ -131,7 +98,44 @@ void forget_temporary(const TextFile* file, bool remove) {
   drop_exit_step(removal_step);
 }
 
-}  // namespace text_streams
+// A copy's close: renamed over its destination when all went well, else its
+// temporary file removed; either way its exit step goes.
+void finish_copy(TextFile* file) {
+  if (file->error == 0 && !rename_temporary(file)) file->error = errno;
+  forget_temporary(file, file->error != 0);
+}
+
+// The copy of a regular file goes to a temporary file beside "target", the
+// file it will replace ("replaced_file", null when there is none yet).
+TextFile* open_temporary(const char* name, const std::string& target,
+                         const struct stat* replaced_file) {
+  int fd = make_temporary(target);
+  if (fd < 0) {
+    int error = errno;
+    if (replaced_file == nullptr)
+      fail_with_errno(name, error);
+    else
+      fail(
+          quote_answer(name) + ": no temporary file can be made beside it: " + std::strerror(error),
+          error);
+    return nullptr;
+  }
+  TextFile* file = make_stream(fd, true, name);
+  file->temporary = temporary_path;
+  file->target = target;
+  file->finish = finish_copy;
+  if (!take_over_status(fd, replaced_file)) {
+    int error = errno;
+    system_calls.close(fd);
+    forget_temporary(file, true);
+    free_stream(file);
+    fail_with_errno(name, error);
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
 
 TextFile* open_copy(const char* name, const TextFile* source) {
   std::string same =

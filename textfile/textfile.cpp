@@ -240,10 +240,9 @@ bool text_write_twice(TextFile* file, std::span<const unsigned char> block) {
 bool close_text(TextFile* file) {
   if (file->writing) flush(file);
   if (system_calls.close(file->fd) != 0 && file->error == 0) file->error = errno;
-  if (!file->temporary.empty() && file->error == 0 && !rename_temporary(file)) file->error = errno;
+  if (file->finish) file->finish(file);
   int error = file->error;
   if (error != 0 && file->created) system_calls.unlink(file->name.c_str());
-  forget_temporary(file, error != 0);
   if (error != 0) fail_with_errno(file->name, error);
   free_stream(file);
   errno = error;

@@ -32,6 +32,9 @@ struct TextFile {
   std::string name;
   std::string temporary;  // a copy's temporary file, renamed over "target" when closed
   std::string target;
+  // A copy's last step at the close (copy.cpp): its temporary file renamed
+  // over the target, "error" set when that fails, or removed after an error.
+  void (*finish)(TextFile* file) = nullptr;
   unsigned char* buffer = nullptr;  // reading: the block read; writing: the bytes to go
 };
 

@@ -1,5 +1,6 @@
-// textfile_internal.h: what the text streams (textfile.cpp) and the copy
-// (copy.cpp) share. Programs never include it.
+// textfile_internal.h: what the copy (copy.cpp) takes from the text streams
+// (textfile.cpp); the streams know the copy only by a stream's "finish".
+// Programs never include it.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,13 +20,5 @@ const std::string& last_failure();
 TextFile* make_stream(int fd, bool writing, const std::string& name);
 void free_stream(TextFile* file);
 bool same_inode(const struct stat& a, const struct stat& b);
-
-// copy.cpp: a complete copy's temporary file renamed over its destination;
-// false, errno saying why, when it cannot be.
-bool rename_temporary(const TextFile* file);
-
-// The copy is over: its temporary file is removed (unless it was renamed,
-// or "remove" is false) and so is its exit step.
-void forget_temporary(const TextFile* file, bool remove);
 
 }  // namespace text_streams

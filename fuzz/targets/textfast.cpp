@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.words += c == ' ' || c == '\n';
     expected.lines += c == '\n';
     expected.letters += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    expected.returns += c == '\r';
   }
   std::string read = without_returns(block);
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     textfast::Counts counts = start;
     kernels.tally(reinterpret_cast<const unsigned char*>(block.data()), block.size(), counts);
     check(counts.words == expected.words && counts.lines == expected.lines &&
-          counts.letters == expected.letters);
+          counts.letters == expected.letters && counts.returns == expected.returns);
     check(kernels.unchanged_when_written(reinterpret_cast<const unsigned char*>(block.data()),
                                          block.size()) == unchanged_when_written(block));
     check(formed(kernels.drop_returns, block, block.size()) == read);

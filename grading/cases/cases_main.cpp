@@ -15,8 +15,8 @@
 
 #include "grading/cases/generate.h"
 #include "grading/casework/casefiles.h"
-#include "grading/casework/roster.h"
 #include "grading/casework/run.h"
+#include "study/inputs/roster.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <thread>
 
 #include "grading/casework/processes.h"
-#include "grading/casework/roster.h"
 #include "grading/casework/run.h"
 #include "grading/grade/class_grading.h"
 #include "grading/grade/class_outputs.h"
 #include "grading/grade/grade_options.h"
 #include "grading/grade/grade_pool.h"
 #include "grading/grade/shards.h"
+#include "study/inputs/roster.h"
 
 namespace {
 

@@ -36,10 +36,8 @@ Explainer explainer_of(const Description& description) {
 // A program that reads files: its source is the value of role "source".
 bool reads_files(const Description& description) {
   const auto& arguments = description.arguments;
-  if (std::find(arguments.begin(), arguments.end(), "source") != arguments.end()) return true;
-  for (const Step& step : description.dialogue)
-    if (step.field.role == "source") return true;
-  return false;
+  return description.reads("source") ||
+         std::find(arguments.begin(), arguments.end(), "source") != arguments.end();
 }
 
 // What a run that ended early had read, and where it stopped.

@@ -32,6 +32,10 @@ const Field& Description::field(const std::string& role) const {
   throw std::logic_error(program + " reads no value called " + role);
 }
 
+bool Description::reads(const std::string& role) const {
+  return find_field(dialogue, role) != nullptr;
+}
+
 Field number(std::string role, std::string label, int low, int high) {
   return {std::move(role), std::move(label), ValueKind::number, low, high, false};
 }

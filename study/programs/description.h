@@ -65,6 +65,7 @@ struct Description {
   // The field of that role, wherever it stands in the dialogue; throws
   // std::logic_error for a role the program does not read.
   const Field& field(const std::string& role) const;
+  bool reads(const std::string& role) const;  // a field of that role in the dialogue
 };
 
 // Builders for the descriptions' tables.

@@ -54,12 +54,27 @@ std::vector<std::string> rule_names(const std::string& topic) {
 
 }  // namespace
 
-TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
+namespace {
+
+// The memory topics have a digest of their own, so the others' stays as it was.
+bool memory_topic(const Topic& topic) {
+  return topic.name.rfind("alloc:", 0) == 0 || topic.name.rfind("translate:", 0) == 0;
+}
+
+std::uint64_t digest_of_topics(bool memory) {
   std::string all;
   for (const Topic& topic : topics())
-    for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
-      all += problem_text(problem);
-  EXPECT_EQ(hash_text(all), 10698121979180273998ULL);
+    if (memory_topic(topic) == memory)
+      for (const Problem& problem : problem_set(topic, "course-2026", "s1234", 2))
+        all += problem_text(problem);
+  return hash_text(all);
+}
+
+}  // namespace
+
+TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
+  EXPECT_EQ(digest_of_topics(false), 10698121979180273998ULL);
+  EXPECT_EQ(digest_of_topics(true), 11583748730523386916ULL);
 }
 
 TEST(Practice, AStudentOrTheCourseSeedMakesOtherProblems) {
@@ -297,6 +312,22 @@ TEST(Practice, TheGraderNamesTheRuleAProgramsFiguresFollow) {
   EXPECT_EQ(rules_shown("inorder", answers, rows(1, 2, 3, "")), Rules{});
   EXPECT_EQ(rules_shown("inorder", "3\nP1\nfive\n", turnaround), Rules{});
   EXPECT_EQ(rules_shown("texttaly", "notes.txt\n", turnaround), Rules{});
+}
+
+// The grader reads a case as its program's description does: inorder takes
+// ten processes, so a case at that capacity is diagnosed too.
+TEST(Practice, TheGraderReadsAsManyProcessesAsTheProgramTakes) {
+  std::string answers = "10\n", turnaround = "  PROCESS NAME\t\t  Burst TIME\t\t   WAITING TIME\n";
+  for (int i = 1; i <= 10; i++) {
+    answers += "P" + std::to_string(i) + " 1\n";
+    char row[64];
+    std::snprintf(row, sizeof row, "%9s\t  %14d\t   \t%10d\n", ("P" + std::to_string(i)).c_str(), 1,
+                  i);
+    turnaround += row;
+  }
+  turnaround += "total waiting time=55\n avg waiting time=5.500000";
+  EXPECT_EQ(rules_shown("inorder", answers, turnaround), Rules{"turnaround taken as waiting"});
+  EXPECT_EQ(rules_shown("inorder", "11\n" + answers.substr(3), turnaround), Rules{});
 }
 
 // What a program prints may be anything: a line of 50 KB with no line feed,

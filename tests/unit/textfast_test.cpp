@@ -26,6 +26,7 @@ textfast::Counts counted(const std::string& bytes) {
     counts.words += c == ' ' || c == '\n';
     counts.lines += c == '\n';
     counts.letters += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    counts.returns += c == '\r';
   }
   return counts;
 }
@@ -61,6 +62,7 @@ void expect_rules(Path path, const std::string& bytes, const std::string& label)
   EXPECT_EQ(counts.words, expected.words);
   EXPECT_EQ(counts.lines, expected.lines);
   EXPECT_EQ(counts.letters, expected.letters);
+  EXPECT_EQ(counts.returns, expected.returns);
   std::string read = without_returns(bytes), written = with_returns(read);
   EXPECT_EQ(kernels.unchanged_when_written(from, bytes.size()), written == bytes);
   EXPECT_EQ(formed(kernels.drop_returns, bytes, 1), read);
@@ -143,12 +145,12 @@ TEST(TextFast, LongLinesAndLongRunsOfOneByte) {
 TEST(TextFast, CountsStayExactBeyondTheLanesAndBeyond32Bits) {
   // Every lane counts in every piece, far beyond 255 pieces.
   const std::size_t size = 300 * 32 * 5 + 7;
-  std::string spaces(size, ' '), feeds(size, '\n'), letters(size, 'Z');
+  std::string spaces(size, ' '), feeds(size, '\n'), letters(size, 'Z'), returns(size, '\r');
   for (Path path : {Path::portable, Path::sse2, Path::avx2}) {
     if (!textfast::supported(path)) continue;
     SCOPED_TRACE(textfast::name(path));
     const std::uint64_t start = (std::uint64_t{1} << 32) - 5;
-    textfast::Counts counts{start, start, start};
+    textfast::Counts counts{start, start, start, start};
     auto tally = textfast::kernels(path).tally;
     tally(reinterpret_cast<const unsigned char*>(spaces.data()), size, counts);
     EXPECT_EQ(counts.words, start + size);
@@ -158,6 +160,9 @@ TEST(TextFast, CountsStayExactBeyondTheLanesAndBeyond32Bits) {
     EXPECT_EQ(counts.lines, start + size);
     tally(reinterpret_cast<const unsigned char*>(letters.data()), size, counts);
     EXPECT_EQ(counts.letters, start + size);
+    tally(reinterpret_cast<const unsigned char*>(returns.data()), size, counts);
+    EXPECT_EQ(counts.returns, start + size);
+    EXPECT_EQ(counts.words, start + 2 * size);
   }
 }
 

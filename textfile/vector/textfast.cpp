@@ -20,6 +20,7 @@ void tally(const unsigned char* from, std::size_t count, Counts& counts) {
     counts.words += from[i] == ' ' || from[i] == '\n';
     counts.lines += from[i] == '\n';
     counts.letters += is_letter(from[i]);
+    counts.returns += from[i] == '\r';
   }
 }
 

@@ -25,9 +25,10 @@ enum class Path { portable, sse2, avx2 };
 
 // What a text counter counts: a word at every space and every line feed, a
 // line at every line feed, a letter at every A-Z and a-z. A carriage return
-// is none of these, so a block counts the same before and after reading.
+// is none of these, so a block counts the same before and after reading; the
+// carriage returns, which reading drops, are counted apart.
 struct Counts {
-  std::uint64_t words = 0, lines = 0, letters = 0;
+  std::uint64_t words = 0, lines = 0, letters = 0, returns = 0;
 };
 
 struct Kernels {

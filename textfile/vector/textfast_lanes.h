@@ -78,10 +78,11 @@ bool all_paired(const unsigned char* from, std::size_t at, std::size_t count,
 // The counts of one piece, added to byte lanes that count up to 255.
 template <class Lanes>
 void tally_piece(typename Lanes::reg bytes, typename Lanes::reg& words, typename Lanes::reg& lines,
-                 typename Lanes::reg& letters) {
+                 typename Lanes::reg& letters, typename Lanes::reg& returns) {
   typename Lanes::reg feed = Lanes::eq(bytes, Lanes::splat('\n'));
   words = Lanes::sub(words, Lanes::bit_or(feed, Lanes::eq(bytes, Lanes::splat(' '))));
   lines = Lanes::sub(lines, feed);
+  returns = Lanes::sub(returns, Lanes::eq(bytes, Lanes::splat('\r')));
   // Upper case folded to lower, then 'a'..'z' moved to -128..-103.
   typename Lanes::reg folded =
       Lanes::add(Lanes::bit_or(bytes, Lanes::splat(0x20)), Lanes::splat(0x80 - 'a'));
@@ -98,15 +99,16 @@ void tally(const unsigned char* from, std::size_t count, Counts& counts) {
     // most 255 before they go into the totals.
     std::size_t rounds = (count - i) / pair < 255 ? (count - i) / pair : 255;
     reg words[2] = {Lanes::zero(), Lanes::zero()}, lines[2] = {Lanes::zero(), Lanes::zero()},
-        letters[2] = {Lanes::zero(), Lanes::zero()};
-    for (std::size_t round = 0; round < rounds; round++, i += pair) {
-      tally_piece<Lanes>(Lanes::load(from + i), words[0], lines[0], letters[0]);
-      tally_piece<Lanes>(Lanes::load(from + i + Lanes::width), words[1], lines[1], letters[1]);
-    }
+        letters[2] = {Lanes::zero(), Lanes::zero()}, returns[2] = {Lanes::zero(), Lanes::zero()};
+    for (std::size_t round = 0; round < rounds; round++, i += pair)
+      for (int half = 0; half < 2; half++)
+        tally_piece<Lanes>(Lanes::load(from + i + half * Lanes::width), words[half], lines[half],
+                           letters[half], returns[half]);
     for (int half = 0; half < 2; half++) {
       counts.words += Lanes::sum(words[half]);
       counts.lines += Lanes::sum(lines[half]);
       counts.letters += Lanes::sum(letters[half]);
+      counts.returns += Lanes::sum(returns[half]);
     }
   }
   portable_kernels.tally(from + i, count - i, counts);

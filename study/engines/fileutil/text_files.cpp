@@ -1,8 +1,7 @@
 // text_files.cpp: the engines of the file utilities.
 #include "study/engines/fileutil/text_files.h"
 
-#include "study/engines/fileutil/byte_counts.h"
-#include "textfile/vector/textfast.h"
+#include "textfile/tally.h"
 
 namespace study {
 
@@ -21,13 +20,11 @@ void TextStreamReader::add(std::string_view block) {
     block = block.substr(0, end);
   }
   // texttaly's own tally, so not independent of it; its tests hold it to a byte-by-byte loop.
-  textfast::Counts counts;
-  textfast::chosen().tally(reinterpret_cast<const unsigned char*>(block.data()), block.size(),
-                           counts);
-  std::uint64_t returns = count_returns(block);
+  StoredTally counts;
+  tally_stored(block, counts);
   stream_.stored_bytes += block.size();
-  stream_.carriage_returns += returns;
-  stream_.characters += block.size() - returns;
+  stream_.carriage_returns += counts.returns;
+  stream_.characters += block.size() - counts.returns;
   stream_.line_feeds += counts.lines;
   stream_.spaces += counts.words - counts.lines;  // a word at every space and every line feed
   stream_.letters += counts.letters;

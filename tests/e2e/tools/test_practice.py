@@ -139,6 +139,53 @@ def test_a_key_in_the_sheets_place_is_refused(tmp_path, key):
     assert not (tmp_path / "sheet.html").exists()
 
 
+def test_a_roster_gives_each_student_the_sheet_and_key_of_their_own(tmp_path):
+    roster = tmp_path / "roster.csv"
+    roster.write_bytes(b'\xef\xbb\xbfname,login\r\n"Doe, Jane",jdoe\r\n"Roe, Rick",rroe\r\n')
+    done = practice("--roster", roster, "--roster-column", "login", "--seed", "wk", "--count",
+                    "2", "--worksheet", tmp_path / "sheets", "--key", tmp_path / "keys",
+                    "paging:lru")
+    assert (done.returncode, done.stdout, done.stderr) == (0, b"", b"")
+    assert sorted(p.name for p in (tmp_path / "sheets").iterdir()) == ["jdoe.html", "rroe.html"]
+    for student in ("jdoe", "rroe"):
+        alone = tmp_path / f"{student}-alone"
+        alone.mkdir()
+        one = practice("--student", student, "--seed", "wk", "--count", "2", "--worksheet",
+                       alone / "sheet.html", "--key", alone / "key.html", "paging:lru")
+        assert one.returncode == 0, one.stderr
+        assert (tmp_path / "sheets" / f"{student}.html").read_bytes() == \
+            (alone / "sheet.html").read_bytes()
+        assert (tmp_path / "keys" / f"{student}.html").read_bytes() == \
+            (alone / "key.html").read_bytes()
+
+
+@pytest.mark.parametrize("args, stderr", [
+    (["--roster", "r.csv", "--seed", "1", "--worksheet", "d", "--key", "d"],
+     "--worksheet and --key name the same file: the key would take the sheet's place"),
+    (["--roster", "r.csv", "--seed", "1"],
+     "--roster writes sheets: give --worksheet DIR, --key DIR or both"),
+    (["--roster", "r.csv", "--worksheet", "d"], "--roster needs the course's --seed"),
+    (["--roster", "r.csv", "--seed", "1", "--student", "s", "--worksheet", "d"],
+     "--roster and --student: a roster names the students"),
+    (["--roster-column", "id", "--seed", "1"], "--roster-column needs --roster"),
+])
+def test_a_roster_misused_is_one_line(tmp_path, args, stderr):
+    done = subprocess.run([str(BIN / "osdemo-practice"), *args, "deadlock"], capture_output=True,
+                          cwd=tmp_path, timeout=30)
+    assert (done.returncode, done.stderr.decode()) == (2, f"osdemo practice: {stderr}\n")
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_a_roster_with_an_unsafe_id_writes_nothing(tmp_path):
+    (tmp_path / "r.csv").write_text("id\nann\n../evil\n")
+    done = subprocess.run([str(BIN / "osdemo-practice"), "--roster", "r.csv", "--seed", "1",
+                           "--worksheet", "d", "deadlock"], capture_output=True, cwd=tmp_path,
+                          timeout=30)
+    assert done.returncode == 1
+    assert done.stderr.decode().startswith("osdemo practice: r.csv: roster line 3: an id is 1 to 64 ")
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["r.csv"]
+
+
 def test_an_unwritable_sheet_is_one_line(tmp_path):
     done = practice("--seed", "1", "--worksheet", tmp_path / "no" / "sheet.html", "deadlock")
     assert (done.returncode, done.stderr.decode()) == (

@@ -1,6 +1,6 @@
 // roster.cpp: reads one column of a CSV roster, each id checked before it
 // names a directory.
-#include "grading/casework/roster.h"
+#include "study/inputs/roster.h"
 
 #include <algorithm>
 #include <cctype>
