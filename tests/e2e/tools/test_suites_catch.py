@@ -152,3 +152,21 @@ def test_a_file_left_besides_is_named(tmp_path, suites):
     done = grade(directory, mutant, sandbox=False)
     assert set(verdicts(done.stdout).values()) == {"FAIL"}
     assert done.stdout.decode().count("    unexpected file junk.tmp\n") == len(suite["cases"])
+
+
+@pytest.mark.parametrize("kind, outcome", [("zero-count", "processes are completed."),
+                                           ("negative-count", "Unsafe state occurs.")])
+def test_safechks_count_cases_answer_the_whole_dialogue(tmp_path, kind, outcome):
+    """A count of no process, or fewer, still asks for the resource classes:
+    the case answers them and expects the documented outcome, not the end of
+    the input."""
+    suite = make_suite(tmp_path / "safechk", "safechk", "counts", "--count", "3", "--class", kind)
+    for case in suite["cases"]:
+        directory = tmp_path / "safechk" / case["name"]
+        answers = [int(word) for word in (directory / "answers").read_text().split()]
+        assert (answers[0] == 0) == (kind == "zero-count") and answers[0] <= 0
+        assert len(answers) == 2 + 2 * answers[1]
+        assert (directory / "expected" / "status").read_text().strip() == "0"
+        assert (directory / "expected" / "stdout").read_text().rstrip().endswith(outcome)
+    done = grade(tmp_path / "safechk", program("safechk"), sandbox=False)
+    assert done.returncode == 0, done.stdout.decode()
