@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "practice/answers.h"
+#include "study/mistakes/answers.h"
 
 namespace practice {
 

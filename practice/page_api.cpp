@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "practice/answers.h"
 #include "practice/marking.h"
 #include "practice/topics.h"
+#include "study/mistakes/answers.h"
 
 namespace practice {
 namespace {

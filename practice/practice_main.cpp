@@ -16,12 +16,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "practice/answers.h"
 #include "practice/marking.h"
 #include "practice/sheet_html.h"
 #include "practice/text.h"
 #include "practice/topics.h"
 #include "study/inputs/roster.h"
+#include "study/mistakes/answers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "practice/problem.h"
+#include "study/mistakes/problem.h"
 #include "study/render/chart_style.h"
 
 namespace practice {

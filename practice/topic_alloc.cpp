@@ -6,9 +6,9 @@
 // size and start, then the free blocks left and the largest.
 #include <algorithm>
 
-#include "practice/answers.h"
 #include "practice/topics.h"
-#include "practice/wrong_alloc.h"
+#include "study/mistakes/answers.h"
+#include "study/mistakes/wrong_alloc.h"
 #include "study/policies/alloc.h"
 
 namespace practice {

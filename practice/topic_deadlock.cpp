@@ -2,9 +2,9 @@
 // is 3 to 5 processes over three resources; the student gives each process's
 // Need, then the safe sequence a process at a time, then whether the state
 // is safe.
-#include "practice/answers.h"
 #include "practice/topics.h"
-#include "practice/wrong_safety.h"
+#include "study/mistakes/answers.h"
+#include "study/mistakes/wrong_safety.h"
 #include "study/policies/banker.h"
 
 namespace practice {

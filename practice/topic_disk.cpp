@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "practice/answers.h"
 #include "practice/topics.h"
+#include "study/mistakes/answers.h"
 #include "study/policies/disk.h"
 
 namespace practice {

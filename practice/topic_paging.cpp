@@ -3,10 +3,10 @@
 // frames after each reference, then the faults and the fault ratio.
 #include <algorithm>
 
-#include "practice/answers.h"
-#include "practice/paging_cells.h"
 #include "practice/topics.h"
-#include "practice/wrong_paging.h"
+#include "study/mistakes/answers.h"
+#include "study/mistakes/paging_cells.h"
+#include "study/mistakes/wrong_paging.h"
 
 namespace practice {
 namespace {

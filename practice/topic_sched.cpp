@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "practice/answers.h"
-#include "practice/sched_cells.h"
 #include "practice/topics.h"
+#include "study/mistakes/answers.h"
+#include "study/mistakes/sched_cells.h"
 #include "study/policies/schedule.h"
 
 namespace practice {

@@ -4,8 +4,8 @@
 // gives each address's parts and its physical address, or "fault".
 #include <algorithm>
 
-#include "practice/answers.h"
 #include "practice/topics.h"
+#include "study/mistakes/answers.h"
 #include "study/policies/translate.h"
 
 namespace practice {

@@ -1,7 +1,7 @@
 // topics.cpp: the list of topics and the derivation of each problem's seed.
 #include "practice/topics.h"
 
-#include "practice/answers.h"
+#include "study/mistakes/answers.h"
 
 namespace practice {
 

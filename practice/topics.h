@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/problem.h"
+#include "study/mistakes/problem.h"
 #include "study/random.h"
 
 namespace practice {
@@ -19,6 +19,9 @@ struct Topic {
 };
 
 const std::vector<Topic>& topics();
+
+// The question that asks for a cell, on one line.
+std::string question_of(const Cell& cell);
 const Topic* topic_named(const std::string& name);
 
 // The seed of problem `index` (from 1) of a topic: from the course's seed

@@ -5,6 +5,7 @@
 #include "grading/cases/generate.h"
 #include "study/inputs/references.h"
 #include "study/policies/paging.h"
+#include "study/programs/description.h"
 
 namespace {
 
@@ -16,9 +17,22 @@ struct Pager {
   bool frames_first;  // farsight asks for the frames before the string
 };
 
-const Pager three_frames{25, 3, 3, false};  // agedpg, stalepg
-const Pager farsight{5, 0, 5, true};
-const Pager rarepg{29, 0, 9, false};  // rarepg, rarepg2
+// A pager's shape as its description gives it: a program that asks for no
+// frame count has three.
+Pager described(const std::string& program) {
+  const study::Description& d = *study::description_of(program);
+  if (!d.reads("frames")) return {d.field("length").high, 3, 3, false};
+  bool frames_first = false;
+  for (const study::Step& step : d.dialogue) {
+    if (step.repeat == "references") break;
+    frames_first = frames_first || step.field.role == "frames";
+  }
+  return {d.field("length").high, 0, d.field("frames").high, frames_first};
+}
+
+const Pager three_frames = described("agedpg");  // agedpg, stalepg
+const Pager farsight = described("farsight");
+const Pager rarepg = described("rarepg");  // rarepg, rarepg2
 
 const std::vector<int> textbook = {7, 0, 1, 2, 0, 3, 0, 4, 2, 3, 0, 3, 2, 1, 2, 0, 1, 7, 0, 1};
 

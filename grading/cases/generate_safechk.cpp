@@ -4,6 +4,7 @@
 // more than is free when its turn comes, then hands its allocation back. An
 // unsafe one asks one process for more than all instances together.
 #include "grading/cases/generate.h"
+#include "study/programs/description.h"
 
 namespace {
 
@@ -103,14 +104,20 @@ Case one_short(Random& random) {
   return boundary(random, 1);
 }
 
+int most(const std::string& role) {
+  return study::description_of("safechk")->field(role).high;
+}
+
 Case capacity(Random& random) {
-  return dialogue(safe_state(15, 15, random), "safe, as large as the tables hold");
+  return dialogue(safe_state(most("processes"), most("classes"), random),
+                  "safe, as large as the tables hold");
 }
 
 Case too_many(Random& random) {
   Case result;
-  const int count = 15 + random.between(1, 20);
+  const int past = random.between(1, 20);
   const bool processes = random.chance(50);
+  const int count = most(processes ? "processes" : "classes") + past;
   result.answers.push_back({std::to_string(processes ? count : random.between(1, 5)), true});
   if (!processes) result.answers.push_back({std::to_string(count), true});
   result.description = std::to_string(count) + (processes ? " processes" : " resource classes") +

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "grading/cases/generate.h"
+#include "study/programs/description.h"
 
 namespace {
 
@@ -19,10 +20,18 @@ struct Scheduler {
   bool slices;     // slicer: the table holds 9 slices of 4, not 9 processes
 };
 
-const Scheduler inorder{10, 4, false, false};
-const Scheduler burstord{9, 0, false, false};
-const Scheduler slicer{9, 4, false, true};
-const Scheduler turnque{5, 19, true, false};
+// A scheduler's shape as its description gives it; slicer's table of slices
+// is a rule of its own.
+Scheduler described(const std::string& program, bool slices) {
+  const study::Description& d = *study::description_of(program);
+  return {d.field("count").high, d.reads("name") ? d.field("name").high : 0, d.reads("arrival"),
+          slices};
+}
+
+const Scheduler inorder = described("inorder", false);
+const Scheduler burstord = described("burstord", false);
+const Scheduler slicer = described("slicer", true);
+const Scheduler turnque = described("turnque", false);
 
 // slicer cuts a burst over 4 into one slice per 4, rounded up; 9 slices fit.
 int slices_of(int burst) {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "grading/casework/run.h"
-#include "practice/diagnosis.h"
+#include "study/mistakes/diagnosis.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "practice/answers.h"
-#include "practice/diagnosis.h"
 #include "practice/marking.h"
 #include "practice/page_api.h"
 #include "practice/sheet_html.h"
 #include "practice/topics.h"
+#include "study/mistakes/answers.h"
+#include "study/mistakes/diagnosis.h"
 
 using namespace practice;
 

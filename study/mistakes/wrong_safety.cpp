@@ -1,8 +1,8 @@
 // wrong_safety.cpp: the check, the lowest-numbered process that fits first,
 // or the next one round from the last to finish.
-#include "practice/wrong_safety.h"
+#include "study/mistakes/wrong_safety.h"
 
-#include "practice/answers.h"
+#include "study/mistakes/answers.h"
 
 namespace practice {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "practice/problem.h"
+#include "study/mistakes/problem.h"
 
 namespace practice {
 

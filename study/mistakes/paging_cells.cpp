@@ -1,9 +1,9 @@
 // paging_cells.cpp: a frame's page or "-" for an empty frame, in frame order.
-#include "practice/paging_cells.h"
+#include "study/mistakes/paging_cells.h"
 
 #include <algorithm>
 
-#include "practice/answers.h"
+#include "study/mistakes/answers.h"
 
 namespace practice {
 namespace {

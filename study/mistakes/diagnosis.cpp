@@ -1,14 +1,14 @@
 // diagnosis.cpp: the case's problem made again from its answers, the
 // figures read back from what the student's program printed, one per cell
 // where the program prints it, and compared with every wrong rule's.
-#include "practice/diagnosis.h"
+#include "study/mistakes/diagnosis.h"
 
 #include <charconv>
 #include <sstream>
 #include <string_view>
 
-#include "practice/answers.h"
-#include "practice/program_topics.h"
+#include "study/mistakes/answers.h"
+#include "study/mistakes/program_problems.h"
 #include "study/programs/dialogue.h"
 #include "study/programs/figures.h"
 

@@ -1,5 +1,5 @@
 // wrong_paging.cpp: the wrong rules' engine, one reference at a time.
-#include "practice/wrong_paging.h"
+#include "study/mistakes/wrong_paging.h"
 
 #include <algorithm>
 

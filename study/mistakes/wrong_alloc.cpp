@@ -1,6 +1,6 @@
 // wrong_alloc.cpp: a buddy system over a plain list of free blocks, with
 // one mistake made.
-#include "practice/wrong_alloc.h"
+#include "study/mistakes/wrong_alloc.h"
 
 #include <algorithm>
 #include <map>

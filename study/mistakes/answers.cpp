@@ -1,6 +1,6 @@
 // answers.cpp: a student's answer read as leniently as a marker would: spaces,
 // commas and bars between pages, any case, a name's number alone.
-#include "practice/answers.h"
+#include "study/mistakes/answers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -52,7 +52,4 @@ struct Problem {
   std::optional<study::PagingRun> paging;
 };
 
-// The question that asks for a cell, on one line.
-std::string question_of(const Cell& cell);
-
 }  // namespace practice

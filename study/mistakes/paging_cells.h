@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/problem.h"
+#include "study/mistakes/problem.h"
 #include "study/policies/paging.h"
 #include "study/random.h"
 

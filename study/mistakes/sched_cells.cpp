@@ -1,9 +1,9 @@
 // sched_cells.cpp: averages as the key gives them, to two places.
-#include "practice/sched_cells.h"
+#include "study/mistakes/sched_cells.h"
 
 #include <numeric>
 
-#include "practice/answers.h"
+#include "study/mistakes/answers.h"
 
 namespace practice {
 namespace {
