@@ -1,6 +1,7 @@
 // generate_files.cpp: cases of the three file utilities. The input file is
 // input.txt in the working directory; the copiers write copy.txt.
 #include "grading/cases/generate.h"
+#include "study/programs/description.h"
 
 namespace {
 
@@ -135,19 +136,25 @@ Case existing_destination(Random& random) {
   return result;
 }
 
+// The characters a file name of the dialogue holds, as the description says.
+int name_limit(Utility utility) {
+  return study::description_of(utility == Utility::texttaly ? "texttaly" : "dupask")
+      ->field("source")
+      .high;
+}
+
 template <Utility utility>
 Case long_name(Random& random) {
-  // A name buffer holds 59 characters.
-  const std::string name(random.between(60, 80), 'n');
+  const std::string name(random.between(name_limit(utility) + 1, name_limit(utility) + 21), 'n');
   Case result = with_names(utility, name, destination);
   result.description = "a file name of " + std::to_string(name.size()) + " characters (status 1)";
   return result;
 }
 
-// A source named with exactly the 59 characters a name holds, or one more.
+// A source named with exactly the characters a name holds, or one more.
 template <Utility utility, int past>
 Case name_length(Random& random) {
-  const std::string name(59 + past, static_cast<char>(random.between('a', 'z')));
+  const std::string name(name_limit(utility) + past, static_cast<char>(random.between('a', 'z')));
   Case result = with_names(utility, name, destination);
   result.files[name] = random_text(random.between(1, 5), "\n", random);
   result.description =
@@ -185,13 +192,16 @@ std::vector<CaseClass> classes() {
   if (utility == Utility::dupargs) {
     list.push_back({"wrong-arguments", "not exactly two file names (status 2)", wrong_arguments});
   } else {
-    list.push_back(
-        {"long-name", "a file name longer than 59 characters (status 1)", long_name<utility>});
+    const std::string limit = std::to_string(name_limit(utility));
+    const std::string past = std::to_string(name_limit(utility) + 1);
+    list.push_back({"long-name", "a file name longer than " + limit + " characters (status 1)",
+                    long_name<utility>});
     list.push_back(
         {"end-of-input", "the answers end early (status 1)", end_of_input<typical<utility>>});
-    list.push_back({"name-at-limit", "a source name of 59 characters", name_length<utility, 0>});
     list.push_back(
-        {"name-past-limit", "a source name of 60 characters (status 1)", name_length<utility, 1>});
+        {"name-at-limit", "a source name of " + limit + " characters", name_length<utility, 0>});
+    list.push_back({"name-past-limit", "a source name of " + past + " characters (status 1)",
+                    name_length<utility, 1>});
   }
   if (utility != Utility::texttaly) {
     list.push_back({"same-file-hard-link", "the destination a hard link to the source (status 1)",

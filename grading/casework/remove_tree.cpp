@@ -23,7 +23,8 @@ constexpr std::size_t deepest = 32;
 // One open directory, read a block of entries at a time.
 struct Level {
   int fd = -1;
-  std::array<char, 4096> block{};
+  // The kernel lays the entries out at the alignment of a dirent64.
+  alignas(dirent64) std::array<char, 4096> block{};
   long filled = 0, at = 0;
   std::string entered;  // the subdirectory being removed below it
 

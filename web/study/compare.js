@@ -1,10 +1,11 @@
-// compare.js: the page's ?compare=sched|paging|disk|deadlock view. The input
+// compare.js: the page's ?compare=sched|paging|disk|deadlock|translate|alloc view. The input
 // is an editable table (and a few options), the policies are chosen with
 // check boxes, and the results beside them, the study layer's comparison of
 // that input, follow every edit.
 // Each family: its heading, its input tables as the student first sees them
 // (a textbook example), its options, its policies, how the input is written
-// as the file `osdemo compare` reads, and the results shown.
+// as the file `osdemo compare` reads (and, for a table the command takes as
+// an option's file, that option), and the results shown.
 const compareFamilies = {
   sched: {
     heading: "Compare scheduling policies",
@@ -76,6 +77,44 @@ const compareFamilies = {
       ...requests.map(([name, amounts]) => `request ${name} ${amounts}`)].join("\n"),
     results: deadlockResults,
   },
+  translate: {
+    heading: "Translate addresses through a page table",
+    rules: "The page number is the address's high bits, the offset its low bits; physical = " +
+      "frame × page size + offset. With two or three levels an upper entry names the next " +
+      "table; a TLB keeps valid translations only, so a fault is a miss.",
+    tables: [{ name: "table", caption: "The page table: a page and its frame (- for invalid)",
+               columns: ["page", "frame"], item: "entry",
+               rows: [["0", "12"], ["1", "3"], ["2", "-"], ["3", "40"], ["5", "7"], ["17", "21"],
+                      ["18", "22"], ["63", "9"]] },
+             { name: "addresses", caption: "The addresses: decimal, or hex with 0x",
+               columns: ["address"], item: "address",
+               rows: ["0x0123", "0x0c10", "0x4404", "0xfffe", "0x0123", "0x0800", "0x2400"]
+                 .map((address) => [address]) }],
+    options: [{ name: "page_size", label: "Page size (a power of two; 1K, 4096, ...)", value: "1K" },
+              { name: "address_bits", label: "Address bits", value: "16", number: true },
+              { name: "levels", label: "Levels of the page table (1, 2 or 3)", value: "2", number: true },
+              { name: "tlb", label: "TLB entries (0: none)", value: "2", number: true },
+              { name: "tlb_policy", label: "TLB replacement", value: "lru", choices: ["lru", "fifo"] },
+              { name: "memory_ns", label: "A memory access, in ns", value: "100", number: true },
+              { name: "tlb_ns", label: "A TLB lookup, in ns", value: "20", number: true }],
+    policies: [],
+    input: ([, addresses]) => addresses.map((row) => row[0]).join("\n"),
+    fileOptions: ([table]) => ({ table: table.map((row) => row.join(" ").trim()).join("\n") }),
+    results: translateResults,
+  },
+  alloc: {
+    heading: "Compare allocation policies",
+    rules: "The holes lie end to end in the order given, numbered from 0; a placed process " +
+      "takes the low end of its hole; best and worst fit break ties toward the lower address; " +
+      "next fit scans on from the hole of the last placement.",
+    tables: [{ name: "processes", caption: "The processes, in the order they arrive",
+               columns: ["process", "size"], item: "process",
+               rows: [["P1", "212K"], ["P2", "417K"], ["P3", "112K"], ["P4", "426K"]] }],
+    options: [{ name: "holes", label: "The holes, in address order", value: "100K,500K,200K,300K,600K" }],
+    policies: ["first", "best", "worst", "next"],
+    input: ([processes]) => processes.map((row) => row.join(" ").trim()).join("\n"),
+    results: allocResults,
+  },
 };
 
 function openCompare(name) {
@@ -121,6 +160,7 @@ function compareUpdater(name, family, tables, section, results, summary) {
     const chosen = [...section.querySelectorAll("[data-policy]:checked")].map((box) => box.value);
     if (family.policies.length) options.policies = chosen;
     const input = family.input(tables.map((t) => t.rows));
+    Object.assign(options, family.fileOptions?.(tables.map((t) => t.rows)));
     const answer = family.policies.length && !chosen.length
       ? { error: "choose at least one policy" }
       : await studyCall("compare.run", { family: name, input, options });
@@ -264,4 +304,28 @@ function deadlockResults(json) {
                 json.requests.map((r) => [r.process, r.granted ? "granted" : "refused", r.reason])),
     element("p", {}, json.deadlocked.length ? `Deadlocked: ${json.deadlocked.join(", ")}.`
                                             : "No process is deadlocked.")];
+}
+
+function translateResults(json) {
+  const faults = json.addresses.filter((a) => a.fault).length;
+  const tlb = json.tlb;
+  const line = `${faults} of ${json.addresses.length} addresses fault` +
+    (tlb ? `; TLB hit ratio ${tlb.hit_ratio}, effective access time ${tlb.effective_access_ns} ns.` : ".");
+  const walk = (a) => a.walk.map((s) => `L${s.level}[${s.index}]=${s.entry ?? "-"}`).join(" ");
+  return [line,
+    resultTable("Each address", ["address", "page", "offset", "walk", ...(tlb ? ["tlb"] : []), "physical", "fault"],
+                json.addresses.map((a) => [a.address, a.page, a.offset, walk(a), ...(tlb ? [a.tlb] : []),
+                                           a.physical ?? "-", a.fault ?? ""]))];
+}
+
+function allocResults(json) {
+  const placed = (p) => p.steps.filter((s) => s.action === "alloc" && s.placed).length;
+  const best = json.policies.reduce((a, b) => (placed(b) > placed(a) ? b : a));
+  const names = json.policies[0].steps.map((s) => s.name);
+  return [`Most processes placed: ${best.policy}, ${placed(best)} of ${names.length}.`,
+    resultTable("The hole each process goes into", ["process", ...json.policies.map((p) => p.policy)],
+                names.map((name, n) => [name, ...json.policies.map((p) => p.steps[n].hole ?? "waits")])),
+    resultTable("Fragmentation at the end", ["policy", "free", "largest hole", "holes", "internal"],
+                json.policies.map((p) => [p.policy, p.external.free, p.external.largest, p.external.holes,
+                                          p.internal]))];
 }

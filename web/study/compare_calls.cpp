@@ -5,8 +5,12 @@
 // "rr_order": "preempted-first", "mlfq_quanta": "2,4,8", "mlfq_boost",
 // "aging", "switch_cost", "tickets": "3,1,2", "stride_constant", "frames":
 // "1-7", "seed" (of lottery and of paging's random), "head", "cylinders",
-// "direction": "up" or "down". "json" is what `osdemo compare --json`
-// writes for the same input, "svg" its --svg picture.
+// "direction": "up" or "down"; for translate "page_size": "4K",
+// "address_bits", "levels", "level_bits", "tlb", "tlb_policy", "memory_ns",
+// "tlb_ns", "fault_rate", "fault_ns", "table" (a page table file's text);
+// for alloc "holes", "partitions", "memory", "min_block", "compact". "json"
+// is what `osdemo compare --json` writes for the same input, "svg" its
+// --svg picture.
 #include <stdexcept>
 
 #include "study/compare/compare.h"
@@ -35,6 +39,25 @@ study::CompareOptions options_of(const json& given) {
   o.disk.head = given.value("head", o.disk.head);
   o.disk.cylinders = given.value("cylinders", o.disk.cylinders);
   o.disk.down = given.value("direction", std::string("up")) == "down";
+  study::TranslateOptions& t = o.translate;
+  t.page_size = given.value("page_size", t.page_size);
+  t.address_bits = given.value("address_bits", t.address_bits);
+  t.levels = given.value("levels", t.levels);
+  t.level_bits = given.value("level_bits", t.level_bits);
+  t.tlb = given.value("tlb", t.tlb);
+  t.tlb_policy = given.value("tlb_policy", t.tlb_policy);
+  t.costs.memory_ns = given.value("memory_ns", t.costs.memory_ns);
+  t.costs.tlb_ns = given.value("tlb_ns", t.costs.tlb_ns);
+  t.costs.fault_rate = given.value("fault_rate", t.costs.fault_rate);
+  t.costs.fault_ns = given.value("fault_ns", t.costs.fault_ns);
+  t.seed = given.value("seed", t.seed);
+  t.table = given.value("table", t.table);
+  study::AllocOptions& a = o.alloc;
+  a.holes = given.value("holes", a.holes);
+  a.partitions = given.value("partitions", a.partitions);
+  a.memory = given.value("memory", a.memory);
+  a.min_block = given.value("min_block", a.min_block);
+  a.compact = given.value("compact", a.compact);
   return o;
 }
 

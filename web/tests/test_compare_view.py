@@ -1,4 +1,4 @@
-"""?compare=sched|paging|disk|deadlock: the results beside the editable input
+"""?compare=sched|paging|disk|deadlock|translate|alloc: the results beside the editable input
 are `osdemo compare --json` of that input with those options, after the page
 opens and after every edit; bad input gets the command's message."""
 import json
@@ -11,7 +11,10 @@ from study_page import drive_views, tool
 FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "rr_order": "--rr-order",
          "mlfq_quanta": "--mlfq-quanta", "mlfq_boost": "--mlfq-boost", "aging": "--aging",
          "frames": "--frames",
-         "head": "--head", "cylinders": "--cylinders", "direction": "--direction"}
+         "head": "--head", "cylinders": "--cylinders", "direction": "--direction",
+         "page_size": "--page-size", "address_bits": "--address-bits", "levels": "--levels",
+         "tlb": "--tlb", "tlb_policy": "--tlb-policy", "memory_ns": "--memory-ns",
+         "tlb_ns": "--tlb-ns", "holes": "--holes"}
 
 
 def native(family, view, tmp_path):
@@ -19,7 +22,13 @@ def native(family, view, tmp_path):
     piped in as a file would hold it."""
     options = []
     for name, value in view["options"].items():
-        options += ["--policies", ",".join(value)] if name == "policies" else [FLAGS[name], str(value)]
+        if name == "table":  # the page table, a file of the command's
+            (tmp_path / "table.txt").write_text(value)
+            options += ["--table", tmp_path / "table.txt"]
+        elif name == "policies":
+            options += ["--policies", ",".join(value)]
+        else:
+            options += [FLAGS[name], str(value)]
     done = tool("osdemo-compare", family, "--json", tmp_path / "out.json", *options,
                 answers=view["input"].encode(), cwd=tmp_path)
     if done.returncode != 0:
@@ -45,6 +54,13 @@ EDITS = {
              {"fill": '[aria-label="request 3, cylinder"]', "value": "199"}, {"click": "#policy-sstf"}],
     "deadlock": [{"fill": '[aria-label="request 2, request"]', "value": "0 2 0"},
                  {"fill": '[aria-label="process 2, waiting"]', "value": "1 0 0"}],
+    "translate": [{"fill": '[aria-label="entry 3, frame"]', "value": "30"},
+                  {"fill": '[aria-label="address 2, address"]', "value": "2100"},
+                  {"fill": "#compare-option-tlb", "value": "1"},
+                  {"select": "#compare-option-tlb_policy", "value": "fifo"}],
+    "alloc": [{"fill": '[aria-label="process 4, size"]', "value": "300K"},
+              {"fill": "#compare-option-holes", "value": "100K,500K,200K,300K"},
+              {"click": "#policy-next"}],
 }
 
 
@@ -57,6 +73,13 @@ def test_the_results_are_the_commands_for_the_input_before_and_after_edits(famil
         assert view["json"] == native(family, view, tmp_path)
         assert view["svg"]
     assert first["compare"]["input"] != last["compare"]["input"]
+
+
+def test_the_page_opens_on_the_textbook_holes_with_their_placements():
+    view = drive_views([{"query": "?compare=alloc", "steps": [{"read": True}]}])[0][-1]["compare"]
+    holes = {p["policy"]: [s["hole"] for s in p["steps"]] for p in view["json"]["policies"]}
+    assert holes == {"first": [1, 4, 1, None], "best": [3, 1, 2, 4], "worst": [4, 1, 4, None],
+                     "next": [1, 4, 4, None]}
 
 
 def test_the_edited_input_is_what_was_typed():

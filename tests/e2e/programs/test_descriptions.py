@@ -3,6 +3,7 @@ with the front door: the values the program reads, in order and with the
 labels its record gives them; its limits, held at the edge and refused one
 past it; its one-line summary in the front door's list."""
 import re
+import subprocess
 
 import pytest
 
@@ -29,6 +30,28 @@ def test_the_front_door_lists_every_program_with_its_summary():
     listed = re.findall(r'^  "([a-z0-9]+)\|([^"]*)"$', text.split("\nprograms=(\n")[1].split(
         "\n)\n")[0], re.M)
     assert listed == [(d["program"], d["summary"]) for d in descriptions()]
+
+
+def test_each_programs_help_is_its_own():
+    for described in descriptions():
+        done = subprocess.run([str(ROOT / "osdemo"), described["program"], "--help"],
+                              capture_output=True, timeout=60)
+        assert done.returncode == 0
+        assert done.stdout.startswith(f"{described['program']}: ".encode())
+
+
+# The fuzzer's dictionary of each group's answers (fuzz/dict, as fuzz/run picks it).
+DICTIONARY = {"sched": "answers", "paging": "answers", "deadlock": "answers",
+              "fileutil": "files", "dirview": "diagrams"}
+
+
+@pytest.mark.parametrize("described", descriptions(), ids=lambda d: d["program"])
+def test_the_fuzz_dictionary_holds_each_limit_and_one_past_it(described):
+    text = (ROOT / "fuzz" / "dict" / f"{DICTIONARY[described['group']]}.dict").read_text()
+    tokens = set(re.findall(r'^\w+="([^"]*)"$', text, re.M))
+    for field in fields(described["dialogue"]):
+        if field["kind"] != "word" and field["high"] < 32767:
+            assert {str(field["high"]), str(field["high"] + 1)} <= tokens, field["label"]
 
 
 @pytest.mark.parametrize("described", descriptions(), ids=lambda d: d["program"])
