@@ -1,18 +1,29 @@
 # bash completion for osdemo: the program names and the subcommands that
-# `osdemo --help` lists first, program names after `osdemo cases`, options and
-# program names after `osdemo explain`, then file
-# names where a program or tool takes them and after < and >.
+# `osdemo --help` lists first (not those that work in a clone only), program
+# names after `osdemo cases`, options and program names after `osdemo explain`,
+# the topics after `osdemo practice`, the families after `osdemo compare`, then
+# file names where a program or tool takes them and after < and >.
 _osdemo_programs() {
   command osdemo list 2>/dev/null | cut -d' ' -f1
 }
 
 # Every word that can follow osdemo: the programs, then each alternative of
-# the usage lines ("osdemo --help | -h | help"), placeholders in capitals left out.
+# the usage lines ("osdemo --help | -h | help"), placeholders in capitals left
+# out, and the commands that work in a clone only.
 _osdemo_commands() {
   _osdemo_programs
-  command osdemo --help 2>/dev/null |
+  command osdemo --help 2>/dev/null | grep -v '  in a clone: ' |
     sed -n 's/^\(usage:\)\{0,1\} *osdemo \(.*\)$/\2/p' | sed 's/  .*//' |
     tr '|' '\n' | awk '$1 ~ /^[a-z-]/ { print $1 }'
+}
+
+# The first word of each line of a tool's list (practice's topics), or of
+# the lines of its help after "Subcommands:" (compare's families).
+_osdemo_practice_topics() {
+  command osdemo practice --list 2>/dev/null | awk '{ print $1 }'
+}
+_osdemo_compare_families() {
+  command osdemo compare --help 2>/dev/null | awk 'listed && $1 { print $1 } /^Subcommands:/ { listed = 1 }'
 }
 
 _osdemo() {
@@ -37,6 +48,14 @@ _osdemo() {
       ;;
     dupargs) [ "$COMP_CWORD" -le 3 ] && mapfile -t COMPREPLY < <(compgen -f -- "$word") ;;
     grade) mapfile -t COMPREPLY < <(compgen -f -- "$word") ;;
+    practice) mapfile -t COMPREPLY < <(compgen -W "$(_osdemo_practice_topics)" -- "$word") ;;
+    compare)
+      if [ "$COMP_CWORD" -eq 2 ]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(_osdemo_compare_families)" -- "$word")
+      else
+        mapfile -t COMPREPLY < <(compgen -f -- "$word")
+      fi
+      ;;
     explain)
       if [ "$previous" = --json ] || [ "$previous" = --svg ]; then
         mapfile -t COMPREPLY < <(compgen -f -- "$word")

@@ -240,6 +240,34 @@ void read_word(char* word, int capacity, const char* what) {
   input.answer_read();
 }
 
+namespace {
+
+// Text put on the screen from the cursor's column on, each space where the
+// next word would pass the screen's edge made a line feed.
+std::string broken_at_spaces(const std::string& text, int column, int width) {
+  std::string broken;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    const int length = static_cast<int>(end - start);
+    if (column > 1 && column - 1 + length > width && !broken.empty() && broken.back() == ' ') {
+      broken.back() = '\n';
+      column = 1;
+    }
+    broken.append(text, start, end - start);
+    column += length;
+    if (end < text.size()) {
+      broken += text[end];
+      column = text[end] == '\n' ? 1 : column + 1;
+    }
+    start = end + 1;
+  }
+  return broken;
+}
+
+}  // namespace
+
 void tell_user(const std::string& message) {
   Console& c = console();
   flush_output();
@@ -253,7 +281,12 @@ void tell_user(const std::string& message) {
   std::string fresh = mid_line ? "\n" : "";
   std::string written = terminal::error_shares_the_screen() ? fresh + line : line;
   terminal::write_all(STDERR_FILENO, written.data(), written.size());
-  c.screen.put(fresh + line);  // the line shows on the screen too
+  // The line shows on the screen too.
+  if (current_screen().breaks_at_spaces())
+    c.screen.put(fresh +
+                 broken_at_spaces(line, fresh.empty() ? c.screen.column() : 1, c.screen.columns()));
+  else
+    c.screen.put(fresh + line);
 }
 
 void bad_input(const std::string& message) {

@@ -24,6 +24,9 @@ class Screen {
   virtual int read_key() = 0;
   // A bad-input message is about to be written.
   virtual void before_error() {}
+  // A line told to the user breaks at spaces on this screen, not mid-word:
+  // true where no terminal has to stay in step with the screen (the window).
+  virtual bool breaks_at_spaces() const { return false; }
   // The web build's page has just been sent the text screen; a screen of
   // its own (the page's canvas) goes with it.
   virtual void page_shown() {}

@@ -79,17 +79,21 @@ std::string& small_terminal_warning() {
   return warning;
 }
 
-// The screens need 80 columns and 25 rows; a smaller terminal is told.
-void warn_if_small() {
+// The screens need 80 columns and 25 rows: the warning for the terminal's
+// size now, or "" when it is large enough or not known.
+std::string warning_of_size_now() {
   winsize size;
   if (!system_calls.is_terminal(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
-    return;
-  if (size.ws_col == 0 || size.ws_row == 0) return;  // the size is not known
-  if (size.ws_col >= 80 && size.ws_row >= 25) return;
-  small_terminal_warning() = "the terminal has " + std::to_string(size.ws_col) + " columns and " +
-                             std::to_string(size.ws_row) +
-                             " rows; the screens need 80 columns and 25 rows";
-  say(small_terminal_warning());
+    return "";
+  if (size.ws_col == 0 || size.ws_row == 0) return "";  // the size is not known
+  if (size.ws_col >= 80 && size.ws_row >= 25) return "";
+  return "the terminal has " + std::to_string(size.ws_col) + " columns and " +
+         std::to_string(size.ws_row) + " rows; the screens need 80 columns and 25 rows";
+}
+
+void warn_if_small() {
+  small_terminal_warning() = warning_of_size_now();
+  if (!small_terminal_warning().empty()) say(small_terminal_warning());
 }
 
 // Keys that came in the same read as the last one, waiting for the next key wait.
@@ -107,7 +111,10 @@ void start() {
   warn_if_small();
 }
 
+// A terminal resized during the run is named as it is now; one made large
+// enough needs no word more.
 const std::string& size_warning() {
+  if (!small_terminal_warning().empty()) small_terminal_warning() = warning_of_size_now();
   return small_terminal_warning();
 }
 
@@ -119,6 +126,22 @@ void end_last_line() {
 bool error_shares_the_screen() {
   static const bool shares = system_calls.is_terminal(STDERR_FILENO);
   return shares;
+}
+
+// In canonical mode the terminal counts whole lines only: the count is taken
+// with canonical mode off for that moment, so a line begun counts too.
+bool discard_typed_input() {
+  termios mode;
+  if (!input_is_terminal() || system_calls.get_terminal_mode(STDIN_FILENO, &mode) != 0)
+    return false;
+  termios counting = mode;
+  counting.c_lflag &= ~ICANON;
+  int waiting = 0;
+  system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &counting);
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) waiting = 0;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  system_calls.set_terminal_mode(STDIN_FILENO, TCSANOW, &mode);
+  return waiting > 0;
 }
 
 bool input_is_terminal() {

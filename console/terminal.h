@@ -37,7 +37,7 @@ void end_last_line();
 
 // The warning that start gave a small terminal ("the terminal has ..."), or
 // "" when it gave none. The first clear screen wipes it, so it is told again
-// at the end.
+// at the end, naming the size the terminal has then ("" once it is large enough).
 const std::string& size_warning();
 
 // The line that tells the user something on standard error:
@@ -69,6 +69,10 @@ int read_key();
 // The terminal's own mode back if a key wait is under way; safe in a signal
 // handler and to call twice.
 void restore();
+
+// Throws away what was typed at the terminal and not read yet, whole lines
+// and a line begun alike; true when there was some. The web build has none.
+bool discard_typed_input();
 
 // How many of "count" bytes make up the first key: an escape sequence
 // (ESC [ ... final, ESC O x) or a UTF-8 character counts as one key.

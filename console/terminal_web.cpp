@@ -166,6 +166,10 @@ void start() {
 // The page has no terminal mode to put back.
 void restore() {}
 
+bool discard_typed_input() {
+  return false;
+}
+
 // The page shows the messages apart, under its screens.
 bool error_shares_the_screen() {
   return false;

@@ -1,16 +1,17 @@
 # The part of the front door shared by ./osdemo in a clone and the installed
 # osdemo: the list of programs, the menu, and running a program or a tool.
 # The including script sets programdir (where the sixteen programs are),
-# tooldir (osdemo-cases, osdemo-grade, osdemo-practice, osdemo-compare) and version.
+# tooldir (osdemo-cases, osdemo-grade, osdemo-practice, osdemo-compare), version
+# and invocation, the command as its user types it (./osdemo in a clone).
 # shellcheck shell=bash disable=SC2154
 
 programs=(
-  "inorder|first-come-first-served scheduling: waiting times in the order typed"
+  "inorder|first-come-first-served scheduling: waiting times in typed order"
   "burstord|shortest-job-first scheduling: starting, end and waiting times"
-  "slicer|round robin with a quantum of 4: slices folded back into waiting times"
+  "slicer|round robin with quantum 4: slices folded back into waiting times"
   "turnque|round robin with arrival times and a typed quantum"
-  "agedpg|first-in-first-out page replacement in three frames: faults and ratio"
-  "stalepg|least-recently-used page replacement in three frames: faults and ratio"
+  "agedpg|first-in-first-out replacement in three frames: faults and ratio"
+  "stalepg|least-recently-used replacement in three frames: faults and ratio"
   "farsight|optimal page replacement: the frames after every reference"
   "rarepg|least-frequently-used replacement, the frames drawn as boxes"
   "rarepg2|least-frequently-used replacement, in the second layout"
@@ -217,7 +218,8 @@ answer_at_once() {
     list) list_programs ;;
     *)
       [ $# -eq 2 ] && [[ $2 == -h || $2 == --help ]] && is_program "$1" || return 1
-      summary "$1"
+      # The runs to try name the command as it is typed here.
+      summary "$1" | sed -E "/^(Try|Usage):/ s|(^\| )osdemo |\1$invocation |"
       ;;
   esac
 }

@@ -1,6 +1,53 @@
-# frontdoor/packages.bash: the one package installer of the clone's scripts
-# (./osdemo, fuzz/run, web/build). Each defines say, its own one-line
-# message on standard error, before sourcing this.
+# frontdoor/packages.bash: the Debian packages each command of the clone
+# needs, each list written once, and the one package installer of the clone's
+# scripts (./osdemo, fuzz/run, web/build, .ci/fresh-root). Each defines say,
+# its own one-line message on standard error, before sourcing this.
+# shellcheck disable=SC2034 # the lists are read by the scripts that source this
+
+# A program run: the program and the layer it links. Nothing of the tests.
+program_packages=(cmake ninja-build g++ libpng-dev)
+# The diagrams' window; without it they draw into PNG files only.
+window_packages=(libsdl2-dev)
+# Each tool beside the programs' packages.
+declare -A tool_packages=(
+  [explain]="nlohmann-json3-dev"
+  [compare]="libcli11-dev nlohmann-json3-dev"
+  [practice]="libcli11-dev nlohmann-json3-dev"
+  [cases]="libcli11-dev nlohmann-json3-dev"
+  [grade]="libcli11-dev nlohmann-json3-dev bubblewrap"
+)
+# The tests beside everything they build and drive.
+test_packages=(libgtest-dev libgmock-dev pkg-config python3-pytest python3-pexpect python3-pyte python3-yaml
+               xvfb xauth xdotool imagemagick x11-apps mandoc lintian dpkg-dev fakeroot
+               man-db bash-completion shellcheck clang-format time git)
+# The browser edition (web/build), and what its tests drive it with.
+page_packages=(emscripten nodejs cmake ninja-build)
+page_test_packages=(chromium npm)
+# The fuzzers (fuzz/run).
+fuzz_packages=(cmake ninja-build clang-14 libfuzzer-14-dev libclang-rt-14-dev afl++ libpng-dev)
+# The fresh Debian root of .ci/fresh-root, made on the machine CI runs on.
+fresh_root_packages=(debootstrap git)
+
+# The packages of the page, its tests' too with --test-tools; Node.js and npm
+# from elsewhere count as present.
+page_packages_wanted() {
+  local package
+  for package in "${page_packages[@]}" ${1:+"${page_test_packages[@]}"}; do
+    [ "$package" = nodejs ] && command -v node >/dev/null && continue
+    [ "$package" = npm ] && command -v npm >/dev/null && continue
+    echo "$package"
+  done
+}
+
+# Every package of ./osdemo test: the programs, their window, every tool,
+# the tests and the page with its tests.
+all_test_packages() {
+  {
+    printf '%s\n' "${program_packages[@]}" "${window_packages[@]}" "${test_packages[@]}"
+    printf '%s\n' "${tool_packages[@]}" | tr ' ' '\n'
+    page_packages_wanted --test-tools
+  } | awk '!seen[$0]++'
+}
 
 # A package counts as installed from its unpacking on, so one whose triggers are
 # still pending (while another package is being installed) is not fetched again.
@@ -21,6 +68,8 @@ missing_of() {
     [[ $installed == *" $package "* ]] || echo "$package"
   done
 }
+
+has_package_lists() { compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null; }
 
 # How a user runs a line as root: with sudo where it is installed, otherwise
 # as root itself.
@@ -52,8 +101,15 @@ install_missing() {
   [ ${#missing[@]} -eq 0 ] && return 0
   local line="apt-get install --no-install-recommends ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
+    local prefix
+    prefix=$(root_prefix)
     say "missing packages; install them$(as_root) with:"
-    echo "  $(root_prefix)$line" >&2
+    # A machine that never fetched the package lists (a container's image) fetches them first.
+    if has_package_lists; then
+      echo "  $prefix$line" >&2
+    else
+      echo "  ${prefix}apt-get update && $prefix$line" >&2
+    fi
     exit 1
   fi
   mkdir -p "$(dirname "$log")"
@@ -62,7 +118,7 @@ install_missing() {
   # The package lists are fetched only when there are none or they are stale.
   local install=(install -y --no-install-recommends "${missing[@]}")
   {
-    if ! compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null; then apt_get update; fi
+    has_package_lists || apt_get update
     apt_get "${install[@]}" || { apt_get update && apt_get "${install[@]}"; }
   } </dev/null >"$log" 2>&1 || { say "$line failed; the end of $log:"; tail -n 15 "$log" >&2; exit 1; }
 }

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/exit_steps.h"
 #include "console/terminal.h"
 #include "graphics/graphics_backend.h"
 
@@ -42,6 +43,16 @@ bool is_modifier(SDL_Keycode key) {
   }
 }
 
+// What was typed at the terminal while the window had the dialogue is not
+// left for the shell to run as commands: it is thrown away, and that is said once.
+void discard_terminal_typing() {
+  static bool said = false;
+  if (terminal::discard_typed_input() && !said) {
+    said = true;
+    tell_user("what was typed at the terminal while the window had the dialogue is thrown away");
+  }
+}
+
 class WindowBackend : public ScreenBackend {
  public:
   WindowBackend(const Canvas& canvas, SDL_Window* window, int scale)
@@ -52,7 +63,11 @@ class WindowBackend : public ScreenBackend {
               (terminal::input_is_terminal() ? "; answers and keys are typed there"
                                              : "; keys are pressed there"));
     present();
+    discard_at_exit_ = push_exit_step(discard_terminal_typing, StepSafety::at_exit_only);
   }
+
+  // The window's own text screen: no terminal follows it.
+  bool breaks_at_spaces() const override { return true; }
 
   // The window alone shows the dialogue; answers are typed in it, or piped
   // and drawn there, and keys are pressed in it.
@@ -67,6 +82,8 @@ class WindowBackend : public ScreenBackend {
   void finish() override {
     SDL_DestroyWindow(window_);
     SDL_PumpEvents();
+    drop_exit_step(discard_at_exit_);
+    discard_terminal_typing();
   }
 
  private:
@@ -79,6 +96,7 @@ class WindowBackend : public ScreenBackend {
   const Canvas& canvas_;
   SDL_Window* window_;
   int scale_;
+  int discard_at_exit_ = -1;
 };
 
 void WindowBackend::present() {
@@ -117,10 +135,17 @@ void WindowBackend::handle_window(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) present();
 }
 
+// Ctrl+C in the window ends the program as at the terminal, by SIGINT
+// (status 130), unless the program was started with it ignored.
 SDL_Event WindowBackend::next_event() {
   SDL_Event event;
   while (!SDL_WaitEvent(&event)) SDL_Delay(10);
   handle_window(event);
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_c &&
+      (event.key.keysym.mod & KMOD_CTRL)) {
+    discard_terminal_typing();
+    std::raise(SIGINT);
+  }
   return event;
 }
 

@@ -1,6 +1,8 @@
 // casefiles.cpp: files, temporary directories and environments of cases.
 #include "grading/casework/casefiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +15,24 @@
 #include "grading/casework/remove_tree.h"
 
 std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  // Never through a link, never waiting on a pipe: only a regular file is read.
+  const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat info;
+  if (file < 0 || fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::string why = file < 0 && errno == ELOOP ? "a symbolic link"
+                            : file < 0                 ? std::strerror(errno)
+                                                       : "not a regular file";
+    if (file >= 0) close(file);
+    throw std::runtime_error("cannot read " + path.string() + ": " + why);
+  }
+  std::string bytes;
+  char block[65536];
+  ssize_t got;
+  while ((got = read(file, block, sizeof block)) > 0) bytes.append(block, got);
+  close(file);
+  if (got < 0)
+    throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+  return bytes;
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
@@ -40,13 +55,25 @@ TemporaryDirectory::~TemporaryDirectory() {
   remove_tree(path_);
 }
 
+// A name in a case's directory: relative, and never up out of it.
+bool stays_inside(const std::string& name) {
+  const fs::path path(name);
+  if (name.empty() || path.is_absolute()) return false;
+  for (const auto& part : path)
+    if (part == "..") return false;
+  return true;
+}
+
 std::vector<Link> read_links(const fs::path& file) {
   std::vector<Link> links;
-  if (!fs::exists(file)) return links;
+  if (!fs::exists(fs::symlink_status(file))) return links;
   std::stringstream lines(read_file(file));
   for (std::string kind, name, target; lines >> kind >> name >> target;) {
     if (kind != "symlink" && kind != "hardlink")
       throw std::runtime_error(file.string() + ": \"" + kind + "\" is not a kind of link");
+    if (!stays_inside(name) || !stays_inside(target))
+      throw std::runtime_error(file.string() + ": " + kind + " " + name + " " + target +
+                               " leads out of the case's directory");
     links.push_back({name, target, kind == "symlink"});
   }
   return links;

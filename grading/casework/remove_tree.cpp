@@ -17,8 +17,9 @@
 
 namespace {
 
-// Directories open at once; one further down is moved up to the top.
-constexpr std::size_t deepest = 32;
+// Directories open at once; one further down is moved up to the top. Each
+// case being graded may be removing its own at the same time.
+constexpr std::size_t deepest = 8;
 
 // One open directory, read a block of entries at a time.
 struct Level {

@@ -7,6 +7,6 @@
 
 // Removes "directory" and everything below it. The work is linear in the
 // entries and the descriptors it holds open are few and bounded: a subtree
-// deeper than a few dozen levels is moved up beside the rest and removed in
+// deeper than eight levels is moved up beside the rest and removed in
 // its turn. What cannot be removed stays; nothing is thrown.
 void remove_tree(const std::filesystem::path& directory) noexcept;

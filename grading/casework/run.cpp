@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,9 +68,19 @@ void make_pipe(Descriptor& read_end, Descriptor& write_end) {
 // Standard input: a copy of the answers in memory, so that nothing the
 // program can see of it (/proc/self/fd/0) leads to the suite.
 int input_copy(const std::string& path) {
-  Descriptor source(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0) fail(path);
-  if (path == "/dev/null") return source.release();
+  if (path == "/dev/null") {
+    Descriptor nothing(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (nothing.get() < 0) fail(path);
+    return nothing.release();
+  }
+  // Never through a link, never waiting on a pipe.
+  Descriptor source(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info;
+  if (source.get() < 0 || fstat(source.get(), &info) != 0) fail(path);
+  if (!S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    fail(path + " is not a regular file");
+  }
   Descriptor copy(memfd_create("answers", MFD_CLOEXEC));
   if (copy.get() < 0) fail("cannot copy " + path);
   char block[65536];

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "grading/grade/grade_pool.h"
+#include "grading/grade/terminal_text.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::string grade_class(std::vector<Student>& students, int jobs) {
   std::size_t printed = 0;
   auto print_ready = [&] {
     for (; printed < students.size() && left[printed] == 0; printed++) {
-      const std::string line = student_line(students[printed].result);
+      const std::string line = terminal_line(student_line(students[printed].result));
       std::fwrite(line.data(), 1, line.size(), stdout);
     }
     std::fflush(stdout);

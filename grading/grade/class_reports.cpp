@@ -1,13 +1,18 @@
 // class_reports.cpp: a class's lines, its gradebook and its JSON.
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "grading/grade/reports.h"
 
 namespace {
 
-// A CSV field, quoted when it must be.
-std::string field(const std::string& text) {
+// A CSV field, quoted when it must be. One that a spreadsheet would take
+// for a formula (a student's id "=1+1", "@SUM") gets a leading '.
+std::string field(const std::string& given) {
+  const bool formula =
+      !given.empty() && std::string_view("=+-@\t\r").find(given[0]) != std::string_view::npos;
+  const std::string text = formula ? "'" + given : given;
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char ch : text) {

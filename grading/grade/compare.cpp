@@ -477,6 +477,20 @@ std::string visible_window(std::string_view line, std::size_t at, std::size_t wi
          (after > 0 ? "... (" + std::to_string(after) + " more bytes)" : "");
 }
 
+std::string errors_excerpt(std::string_view errors) {
+  if (errors.empty()) return "";
+  std::string text = "standard error:\n";
+  std::size_t start = 0;
+  for (int lines = 0; start < errors.size(); lines++) {
+    if (lines == 10)
+      return text + "  ... (" + std::to_string(errors.size() - start) + " more bytes)\n";
+    const std::size_t end = errors.find('\n', start);
+    text += "  " + visible_excerpt(errors.substr(start, end - start)) + "\n";
+    start = end == std::string_view::npos ? errors.size() : end + 1;
+  }
+  return text;
+}
+
 std::optional<std::string> difference(const std::string& what, std::string_view expected,
                                       std::string_view got, Whitespace mode) {
   return mode == Whitespace::exact ? exact_difference(what, expected, got)

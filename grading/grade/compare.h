@@ -44,3 +44,8 @@ std::string visible_excerpt(std::string_view line, std::size_t widest = excerpt_
 // difference shows however far along a long line it lies.
 std::string visible_window(std::string_view line, std::size_t at,
                            std::size_t widest = excerpt_width);
+
+// A program's standard error as a report shows it (it is not compared):
+// "standard error:" and its first ten lines, each cut as visible_excerpt
+// cuts, and how many bytes more there were; nothing when it is empty.
+std::string errors_excerpt(std::string_view errors);

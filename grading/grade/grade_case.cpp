@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "grading/casework/run.h"
+#include "grading/grade/terminal_text.h"
 #include "study/mistakes/diagnosis.h"
 
 namespace {
@@ -19,22 +20,6 @@ std::vector<std::string> lines_of_file(const fs::path& file) {
   std::stringstream text(read_file(file));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
-}
-
-// The student's standard error, shown (not compared) in a report: ten
-// lines, each cut short as the diff's are, and how much more there was.
-std::string errors_shown(const std::string& errors) {
-  if (errors.empty()) return "";
-  std::string text = "standard error:\n";
-  std::size_t start = 0;
-  for (int lines = 0; start < errors.size(); lines++) {
-    if (lines == 10)
-      return text + "  ... (" + std::to_string(errors.size() - start) + " more bytes)\n";
-    const std::size_t end = errors.find('\n', start);
-    text += "  " + visible_excerpt(std::string_view(errors).substr(start, end - start)) + "\n";
-    start = end == std::string::npos ? errors.size() : end + 1;
-  }
-  return text;
 }
 
 // What a program that did not end by itself had printed last: the end of
@@ -135,7 +120,7 @@ bool ended_early(const Outcome& outcome, const Settings& settings, Graded& grade
       graded.verdict = Verdict::crash;
       graded.signal = outcome.status;
       graded.report = "ended by " + signal_name(outcome.status) + "\n" +
-                      errors_shown(outcome.errors) + output_tail(outcome.output);
+                      errors_excerpt(outcome.errors) + output_tail(outcome.output);
       return true;
     case Outcome::End::exited:
       return false;
@@ -187,7 +172,7 @@ std::string unexpected_entries(const fs::path& work, const std::set<std::string>
   for (const auto& name : first) {
     report += (fs::is_directory(fs::symlink_status(work / name, error)) ? "unexpected directory "
                                                                         : "unexpected file ") +
-              name + "\n";
+              terminal_line(name) + "\n";
   }
   if (more > 0) report += "... " + std::to_string(more) + " more unexpected\n";
   return report;
@@ -251,7 +236,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   graded.report += compare_files(settings, suite, each, work.path());
   if (!graded.report.empty()) {
     graded.verdict = Verdict::fail;
-    graded.report += errors_shown(outcome.errors);
+    graded.report += errors_excerpt(outcome.errors);
     graded.rules_shown = rules_shown(suite, each, outcome.output);
   }
   return graded;

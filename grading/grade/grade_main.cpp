@@ -5,6 +5,7 @@
 //   osdemo grade DIR [options] -- PROGRAM [ARGS...]
 //   osdemo grade DIR --class SUBMISSIONS [options] -- PROGRAM [ARGS...]
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,13 @@ ClassSuites set_up(Options& options) {
   }
   if (options.jobs == 0)
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // A case holds about twenty descriptors at its most: no more cases at once
+  // than the descriptors allowed leave room for.
+  rlimit descriptors{};
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+    const rlim_t room = descriptors.rlim_cur > 36 ? (descriptors.rlim_cur - 16) / 20 : 1;
+    options.jobs = static_cast<int>(std::min<rlim_t>(room, static_cast<rlim_t>(options.jobs)));
+  }
   const auto& sandbox = options.grading.sandbox;
   const uid_t user = sandbox.drop_to_user ? sandbox.user : geteuid();
   options.grading.processes = user == 0 ? 0 : process_limit(user, options.jobs);

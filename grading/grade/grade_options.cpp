@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "grading/grade/terminal_text.h"
+
 namespace {
 
 // A limit: a number above 0 that is finite ("nan" and "inf" are not).
@@ -118,7 +120,7 @@ Options parse_merge_options(int argc, char** argv) {
 }  // namespace
 
 void stop(const std::string& message) {
-  std::cerr << "osdemo-grade: " << message << "\n";
+  std::cerr << "osdemo-grade: " << terminal_line(message) << "\n";
   std::exit(2);
 }
 

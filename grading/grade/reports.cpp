@@ -10,7 +10,11 @@
 
 namespace {
 
-using study::xml_escaped;
+// XML 1.0 text: what it cannot carry (control bytes, bytes that are not
+// UTF-8, U+FFFE and U+FFFF) escaped as the terminal's reports are first.
+std::string xml_escaped(const std::string& text) {
+  return study::xml_escaped(terminal_text(text));
+}
 
 // Removed lines of a diff in red, added ones in green.
 std::string coloured(const std::string& report, bool colour) {
@@ -145,7 +149,8 @@ std::string gradescope_report(const std::vector<Graded>& results) {
 std::string tap_line(int number, const Graded& graded) {
   const bool passed = graded.verdict == Verdict::pass;
   std::string text = std::string(passed ? "ok " : "not ok ") + std::to_string(number) + " - " +
-                     graded.name + (passed ? "" : " # " + verdict_text(graded)) + "\n";
+                     terminal_line(graded.name) + (passed ? "" : " # " + verdict_text(graded)) +
+                     "\n";
   return text + indented(terminal_text(graded.report), "# ");
 }
 
@@ -184,7 +189,7 @@ std::string report_for_students(const std::string& report, bool show_expected) {
 std::string case_lines(const Graded& graded, bool colour) {
   const std::string verdict = verdict_text(graded);
   const bool passed = graded.verdict == Verdict::pass;
-  std::string text = graded.name + " " +
+  std::string text = terminal_line(graded.name) + " " +
                      (colour ? (passed ? "\033[32m" : "\033[31m") + verdict + "\033[0m" : verdict) +
                      "\n";
   return text + coloured(indented(terminal_text(graded.report), "    "), colour);

@@ -28,6 +28,35 @@ int expected_status(const fs::path& file) {
   return status;
 }
 
+std::string kind_of(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::symlink:
+      return "a symbolic link";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "not a regular file";
+  }
+}
+
+// A suite is data: regular files and directories, none reached through a
+// link (it could lead out of the suite), no pipe (reading it would wait).
+void check_entries(const fs::path& directory) {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(directory, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const auto type = it->symlink_status(error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::directory)
+      bad_suite(it->path(), kind_of(type) + ": a suite holds regular files and directories only");
+  }
+  if (error) bad_suite(directory, "cannot be read: " + error.message());
+}
+
 void check_case(SuiteCase& each, const fs::path& file) {
   if (each.name.empty() || each.name.find('/') != std::string::npos || each.name == "." ||
       each.name == "..")
@@ -37,6 +66,7 @@ void check_case(SuiteCase& each, const fs::path& file) {
   if (!fs::is_regular_file(each.directory / "expected" / "stdout"))
     bad_suite(file, "case " + each.name + " has no file expected/stdout");
   each.status = expected_status(each.directory / "expected" / "status");
+  read_links(each.directory / "links");  // each names a place inside the case's directory
 }
 
 }  // namespace
@@ -44,6 +74,7 @@ void check_case(SuiteCase& each, const fs::path& file) {
 Suite load_suite(const fs::path& directory) {
   if (!fs::is_directory(directory))
     throw std::runtime_error("no such directory: " + directory.string());
+  check_entries(directory);
   Suite suite;
   const fs::path file = directory / "suite.json";
   if (!fs::exists(file)) {

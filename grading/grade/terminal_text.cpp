@@ -30,19 +30,21 @@ std::size_t shown_character(std::string_view text, std::size_t at) {
   if (second < low || second > high) return 0;
   for (std::size_t k = 2; k < length; k++)
     if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+  // U+FFFE and U+FFFF are no characters at all (nor allowed in XML).
+  if (lead == 0xEF && second == 0xBF && static_cast<unsigned char>(text[at + 2]) >= 0xBE) return 0;
   return length;
 }
 
-}  // namespace
-
-std::string terminal_text(std::string_view text) {
+// The text with what a terminal would act on escaped; line feeds kept when
+// "keep_line_feeds".
+std::string escaped(std::string_view text, bool keep_line_feeds) {
   std::string shown;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char ch = text[i];
     std::size_t length = 1;
     if (ch >= 0x80)
       length = shown_character(text, i);
-    else if ((ch < 0x20 && ch != '\n') || ch == 0x7F)
+    else if ((ch < 0x20 && !(ch == '\n' && keep_line_feeds)) || ch == 0x7F)
       length = 0;
     if (length == 0) {
       shown += visible(text.substr(i, 1));
@@ -53,4 +55,16 @@ std::string terminal_text(std::string_view text) {
     }
   }
   return shown;
+}
+
+}  // namespace
+
+std::string terminal_text(std::string_view text) {
+  return escaped(text, true);
+}
+
+std::string terminal_line(std::string_view text) {
+  const bool ended = text.ends_with('\n');
+  if (ended) text.remove_suffix(1);
+  return escaped(text, false) + (ended ? "\n" : "");
 }

@@ -37,10 +37,8 @@ Description boxes(std::string program, std::string summary) {
 
 std::vector<Description> paging_descriptions() {
   return {
-      three_frames("agedpg",
-                   "first-in-first-out page replacement in three frames: faults and ratio"),
-      three_frames("stalepg",
-                   "least-recently-used page replacement in three frames: faults and ratio"),
+      three_frames("agedpg", "first-in-first-out replacement in three frames: faults and ratio"),
+      three_frames("stalepg", "least-recently-used replacement in three frames: faults and ratio"),
       {"farsight",
        "paging",
        "optimal page replacement: the frames after every reference",

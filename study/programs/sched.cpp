@@ -7,7 +7,7 @@ std::vector<Description> sched_descriptions() {
   return {
       {"inorder",
        "sched",
-       "first-come-first-served scheduling: waiting times in the order typed",
+       "first-come-first-served scheduling: waiting times in typed order",
        "study/engines/sched/fcfs_sjf.cpp",
        {},
        {count("count", "the number of processes", 10),
@@ -32,7 +32,7 @@ std::vector<Description> sched_descriptions() {
         {"average response time", FigureKind::decimal, {" AVERAGE RESPONSE TIME="}}}},
       {"slicer",
        "sched",
-       "round robin with a quantum of 4: slices folded back into waiting times",
+       "round robin with quantum 4: slices folded back into waiting times",
        "study/engines/sched/slicer.cpp",
        {},
        {count("count", "the number of processes", 9),

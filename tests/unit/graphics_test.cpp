@@ -14,6 +14,9 @@
 #include <string>
 #include <utility>
 
+#include "console/console.h"
+#include "console/screen_model.h"
+#include "console/system_calls.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/graphics_canvas.h"
 #include "graphics/graphics_font.h"
@@ -366,3 +369,30 @@ TEST(PngScreen, EncodedScreenDecodesToItsColours) {
 }
 
 }  // namespace
+
+// A screen that shows its text on its own, as the window does: a line told
+// to the user breaks at a space there, never inside a word.
+class OwnTextScreen : public Screen {
+ public:
+  bool show_text(const std::string&) override { return false; }
+  std::string read_answers() override { return ""; }
+  int read_key() override { return -1; }
+  bool breaks_at_spaces() const override { return true; }
+};
+
+TEST(ToldLine, BreaksAtASpaceOnAScreenOfItsOwn) {
+  const auto is_terminal = system_calls.is_terminal;
+  system_calls.is_terminal = [](int fd) { return fd == STDERR_FILENO ? 1 : 0; };
+  OwnTextScreen screen;
+  show_on(&screen);
+  ScreenModel& model = console_screen();
+  model.clear();
+  const std::string words = std::string(60, 'a') + " " + std::string(20, 'b') + " c";
+  tell_user(words);
+  show_on(nullptr);
+  system_calls.is_terminal = is_terminal;
+  const std::string first = std::string(program_name()) + ": " + std::string(60, 'a');
+  ASSERT_LE(first.size(), 80u);
+  EXPECT_EQ(model.row_text(1), first);
+  EXPECT_EQ(model.row_text(2), std::string(20, 'b') + " c");
+}

@@ -92,7 +92,8 @@ def test_the_run_each_program_summary_suggests_works_as_printed(prefix, tmp_path
                              env=env, timeout=30)
     assert (summary.returncode, summary.stderr) == (0, "")
     clone = subprocess.run([str(ROOT / "osdemo"), name, "--help"], capture_output=True, text=True)
-    assert clone.stdout == summary.stdout
+    # In a clone the command is typed ./osdemo.
+    assert clone.stdout.replace(" ./osdemo ", " osdemo ") == summary.stdout
     [command] = [line[len("Try:  "):] for line in summary.stdout.splitlines()
                  if line.startswith("Try:  ")]
     done = subprocess.run(["bash", "-c", command], capture_output=True, cwd=tmp_path, env=env,
@@ -165,7 +166,15 @@ def test_front_doors_and_completion_lint_clean(prefix):
     ("osdemo explain --a", ["--ascii"]),
     ("osdemo explain sa", ["safechk"]),
     ("osdemo explain --svg sam", ["sample.txt"]),
-    ("osdemo t", ["test", "texttaly", "turnque"]),
+    ("osdemo t", ["texttaly", "turnque"]),  # test, fuzz and web work in a clone only
+    ("osdemo f", ["farsight", "flatcat"]),
+    ("osdemo w", []),
+    ("osdemo practice paging:l", ["paging:lfu", "paging:lru"]),
+    ("osdemo practice saf", ["safechk"]),
+    ("osdemo compare d", ["deadlock", "disk"]),
+    ("osdemo compare paging --json sam", ["sample.txt"]),
+    ("osdemo grade suite -- sam", ["sample.txt"]),
+    ("osdemo grade suite -- ", ["sample.txt"]),
     ("osdemo -", ["--help", "--version", "-h", "-v"]),
 ])
 def test_completion(prefix, tmp_path, line, expected):

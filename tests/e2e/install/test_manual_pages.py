@@ -117,3 +117,17 @@ def test_examples_work_as_printed_from_any_directory(page, prefix):
             assert stdout.rstrip("\n").endswith("\n".join(expected[1:])), command
         elif expected:
             assert stdout.rstrip("\n") == "\n".join(expected), command
+
+
+# A path or a command broken at a line end cannot be copied whole: none is, at any width.
+@pytest.mark.parametrize("page", sorted(MAN.glob("*.1")), ids=lambda page: page.name)
+def test_no_path_or_command_breaks_across_lines(page):
+    for width in (64, 72, 78, 80, 100):
+        shown = subprocess.run(["man", "-l", str(page)], capture_output=True, text=True,
+                               env=dict(os.environ, MANWIDTH=str(width)), check=True).stdout
+        lines = [re.sub(".\b", "", line).rstrip() for line in shown.splitlines()]
+        for line in lines:
+            word = line.split()[-1] if line.split() else ""
+            broken = len(word) > 1 and word[-2].isalnum() and word.endswith("-")
+            assert not (broken and ("/" in word or "." in word or word.startswith("osdemo"))), (
+                f"{page.name} at {width} columns: {line}")

@@ -33,6 +33,12 @@ def test_list_shows_all_sixteen_and_runs_the_choice():
     assert done.returncode == 0
 
 
+def test_menu_lines_fit_an_80_column_terminal():
+    lines = osdemo().stdout.decode().splitlines()
+    assert len(lines) == 18
+    assert max(len(line) for line in lines) <= 80
+
+
 @pytest.mark.parametrize("args, answers, message, status", [
     (["nosuch"], b"", "osdemo: no program named 'nosuch'", 2),
     ([], b"", "osdemo: no program chosen", 2),
@@ -110,7 +116,7 @@ def test_a_programs_help_is_its_summary_without_starting_it(tmp_path, name, opti
     lines = done.stdout.splitlines()
     assert lines[0].startswith(f"{name}: ")
     assert any(line.startswith("Dialogue: ") or line.startswith("Usage: ") for line in lines)
-    assert any(line.startswith("Try:  ") and f"osdemo {name}" in line for line in lines)
+    assert any(line.startswith("Try:  ") and f" ./osdemo {name}" in line for line in lines)
     assert lines[-1] == f"More: man osdemo-{name}"
     assert not (clone / "build").exists()
 
@@ -195,7 +201,8 @@ def test_a_warm_run_prints_nothing_but_the_program(tmp_path):
 
 TINY_PROJECT = ("cmake_minimum_required(VERSION 3.25)\n"
                 "project(osdemo VERSION 1.0.0 LANGUAGES NONE)\n"
-                'option(OSDEMO_WERROR "warnings as errors" OFF)\n')
+                'option(OSDEMO_WERROR "warnings as errors" OFF)\n'
+                "add_custom_target(inorder)\nadd_custom_target(flatcat)\n")
 
 
 def test_a_change_of_warnings_as_errors_reconfigures(tmp_path):
@@ -248,15 +255,47 @@ def as_user_missing(tmp_path, missing, sudo=True):
 ])
 def test_a_user_gets_the_apt_get_line_of_what_is_missing(tmp_path, sudo, stderr):
     clone = front_door_copy(tmp_path)
-    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+    done = subprocess.run([str(clone / "osdemo"), "flatcat"], capture_output=True, text=True,
                           env=as_user_missing(tmp_path, "cmake libsdl2-dev", sudo), timeout=30)
     assert (done.returncode, done.stdout, done.stderr) == (1, "", stderr)
     assert not (clone / "build").exists()
 
 
+# Every package of every command missing: each command's line names what it needs alone.
+EVERY_PACKAGE = ("cmake ninja-build g++ libpng-dev libsdl2-dev libcli11-dev nlohmann-json3-dev "
+                 "bubblewrap libgtest-dev libgmock-dev pkg-config python3-pytest emscripten "
+                 "chromium")
+PROGRAM_RUN = "cmake ninja-build g++ libpng-dev"
+
+
+@pytest.mark.parametrize("args, line", [
+    (["inorder"], PROGRAM_RUN),
+    (["roottree"], PROGRAM_RUN + " libsdl2-dev"),
+    (["compare", "paging", "1", "2"], PROGRAM_RUN + " libcli11-dev nlohmann-json3-dev"),
+    (["practice", "--list"], PROGRAM_RUN + " libcli11-dev nlohmann-json3-dev"),
+    (["explain", "inorder"], PROGRAM_RUN + " nlohmann-json3-dev"),
+    (["grade", "suite", "--", "a.out"], PROGRAM_RUN + " libcli11-dev nlohmann-json3-dev bubblewrap"),
+])
+def test_each_commands_apt_get_line_names_its_own_packages(tmp_path, args, line):
+    clone = front_door_copy(tmp_path)
+    done = subprocess.run([str(clone / "osdemo"), *args], capture_output=True, text=True,
+                          env=as_user_missing(tmp_path, EVERY_PACKAGE), timeout=30)
+    assert (done.returncode, done.stderr.splitlines()[1:]) == (
+        1, [f"  sudo apt-get install --no-install-recommends {line}"])
+
+
+def test_the_test_runs_apt_get_line_names_the_tests_packages_too(tmp_path):
+    clone = front_door_copy(tmp_path)
+    done = subprocess.run([str(clone / "osdemo"), "test"], capture_output=True, text=True,
+                          env=as_user_missing(tmp_path, EVERY_PACKAGE), timeout=30)
+    lines = done.stderr.splitlines()
+    assert (done.returncode, len(lines)) == (1, 2)
+    assert sorted(lines[1].split()[4:]) == sorted(EVERY_PACKAGE.split())
+
+
 def test_without_the_window_library_a_user_builds_anyway(tmp_path):
     clone = front_door_copy(tmp_path, TINY_PROJECT)
-    done = subprocess.run([str(clone / "osdemo"), "inorder"], capture_output=True, text=True,
+    done = subprocess.run([str(clone / "osdemo"), "flatcat"], capture_output=True, text=True,
                           env=as_user_missing(tmp_path, "libsdl2-dev"), timeout=120)
     assert done.stderr.splitlines()[0] == ("osdemo: without libsdl2-dev the diagrams draw into PNG files only; "
                      "for a window: sudo apt-get install --no-install-recommends libsdl2-dev")
@@ -303,3 +342,29 @@ def test_root_installs_what_is_missing_waiting_for_another_apt(tmp_path, fails, 
     else:
         assert lines[1] == f"osdemo: apt-get install --no-install-recommends cmake failed; the end of {log}:"
         assert done.returncode == 1
+
+
+def source_copy(tmp_path):
+    """The source tree alone: no build, no git metadata, no downloaded modules."""
+    clone = tmp_path / "clone"
+    shutil.copytree(ROOT, clone, symlinks=True,
+                    ignore=shutil.ignore_patterns("build", ".git", "node_modules", "data"))
+    return clone
+
+
+# Configured with no GoogleTest as a machine without the test packages has none, a program
+# run builds the program and its layer alone, and no test package is asked for.
+def test_a_program_run_builds_no_test_and_needs_no_test_package(tmp_path):
+    clone = source_copy(tmp_path)
+    subprocess.run(["cmake", "--preset", "release", "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"],
+                   cwd=clone, check=True, capture_output=True, timeout=300)
+    env = as_user_missing(tmp_path, "libgtest-dev libgmock-dev python3-pytest xvfb emscripten")
+    done = subprocess.run([str(clone / "osdemo"), "inorder"], input=b"3\nP1 5\nP2 3\nP3 8\n",
+                          capture_output=True, env=env, cwd=tmp_path, timeout=600)
+    assert done.stderr == "building osdemo…\n".encode()
+    assert done.stdout.endswith(b"total waiting time=13\n avg waiting time=4.333333")
+    log = (clone / "build" / "release" / ".ninja_log").read_text().splitlines()[1:]
+    # Paths are relative to the build directory, but for CMake's own check of its globs.
+    built = {line.split("\t")[3] for line in log if not line.split("\t")[3].startswith("/")}
+    assert "bin/inorder" in built
+    assert {path.split("/")[0] for path in built} <= {"console", "textfile", "sched", "bin"}

@@ -230,6 +230,25 @@ def test_on_a_small_terminal_the_warning_is_shown_again_at_the_end():
                           .replace(b"\n", b"\r\n"))
 
 
+# Resized from 40x10 during the run: the warning at the end names the size then, or is left
+# out once the terminal is large enough.
+@pytest.mark.parametrize("rows, columns, warned", [(20, 60, True), (30, 100, False)])
+def test_the_warning_at_the_end_names_the_size_after_a_resize(rows, columns, warned):
+    s = ShellScreen("inorder", dimensions=(10, 40))
+    try:
+        answer_all(s, ONE_PROCESS)
+        s.wait_for(LAST_LINE)
+        s.child.setwinsize(rows, columns)
+        s.key("x")
+        status, _ = s.wait_end()
+    finally:
+        s.close()
+    assert status == 0
+    shown = s.transcript.split(s.MARK.encode())[0].rsplit(b"\x1b[2J", 1)[1]
+    at_end = WARNING.format(columns, rows).replace("\n", "\r\n") if warned else ""
+    assert shown.endswith((LAST_LINE + "\r\n" + at_end).encode())
+
+
 def test_on_a_terminal_a_message_starts_on_a_line_of_its_own(screen, tmp_path):
     s = screen("dupargs", args=["missing.txt", "copy.txt"], cwd=tmp_path)
     status, _ = s.wait_end()

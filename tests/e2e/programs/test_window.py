@@ -45,7 +45,8 @@ sleep 0.5
 id=$(xdotool search --name '^flatcat$' 2>/dev/null | tail -1)
 kill -0 $pid 2>/dev/null && [ -n "$id" ] || { echo "flatcat ended before its key" >&2; cat stderr >&2; exit 1; }
 import -window "$id" shot.png
-timeout 20 xdotool windowfocus --sync "$id" key q || { echo "no key reached flatcat" >&2; kill $pid; exit 1; }
+timeout 20 xdotool windowfocus --sync "$id" key "${last_key:-q}" ||
+  { echo "no key reached flatcat" >&2; kill $pid; exit 1; }
 wait $pid
 echo $? > status
 """
@@ -72,6 +73,23 @@ type_answers() {
   done
 }
 """
+
+
+# The answers typed in the window, then a line typed at the terminal while the window has
+# the dialogue (seen once its echo is there); after flatcat, what is left at the terminal
+# is read (canonical mode off, so a line begun counts too).
+TYPED_AT_BOTH = TYPED.replace(
+    '"$FLATCAT" 2> stderr', '"$FLATCAT" 2> stderr; stty -icanon min 0 time 0; cat > left'
+).replace("type_answers() {", "type_in_window() {") + r'''
+type_answers() {
+  type_in_window
+  echo "rm -rf /tmp/x" >&3
+  for i in $(seq 300); do grep -q 'rm -rf' stdout && break; sleep 0.1; done
+}
+'''
+
+# Started as from a terminal's shell: a background job of a script would have SIGINT ignored.
+CTRL_C = PIPED.replace('"$FLATCAT" <', 'env --default-signal=INT "$FLATCAT" <') + "last_key=ctrl+c\n"
 
 
 def run_in_window(tmp_path, functions):
@@ -125,3 +143,17 @@ def test_typed_answers_with_backspace_show_as_the_piped_ones(tmp_path):
                                               '"flatcat"; answers and keys are typed there\n')
     assert (typed / "trace").read_text() == (piped / "trace").read_text()
     assert read_image(typed / "shot.png") == read_image(piped / "shot.png")
+
+
+def test_what_was_typed_at_the_terminal_is_thrown_away_and_said_once(tmp_path):
+    window = run_in_window(tmp_path / "both", TYPED_AT_BOTH)
+    assert (window / "left").read_bytes() == b""  # nothing is left for a shell to run
+    assert (window / "stderr").read_text() == (
+        'flatcat: the dialogue goes on in the window "flatcat"; answers and keys are typed there\n'
+        "flatcat: what was typed at the terminal while the window had the dialogue is thrown "
+        "away\n")
+
+
+def test_ctrl_c_in_the_window_ends_the_program_as_at_the_terminal(tmp_path):
+    window = run_in_window(tmp_path / "ctrl-c", CTRL_C)
+    assert (window / "status").read_text().strip() == "130"

@@ -250,28 +250,28 @@ sys.exit(done.returncode)
 RAW_CONTROLS = (set(range(0x20)) - {0x0A}) | {0x7F}
 
 
-@pytest.mark.parametrize("name, in_junit, in_json, shown", [
-    (b"a\x01b", "unexpected file a?b", "unexpected file a\x01b", "unexpected file a\\x01b"),
-    (b"\x1b[31mred", "unexpected file ?[31mred", "unexpected file \x1b[31mred",
-     "unexpected file \\x1B[31mred"),
-    (b"bad\xff", "unexpected file bad?", "unexpected file bad\ufffd", "unexpected file bad\\xFF"),
-    ("\x9b31mred".encode(), "unexpected file \x9b31mred", "unexpected file \x9b31mred",
-     "unexpected file \\xC2\\x9B31mred"),
-    ("café".encode(), "unexpected file café", "unexpected file café", "unexpected file café"),
+@pytest.mark.parametrize("name, shown", [
+    (b"a\x01b", "unexpected file a\\x01b"),
+    (b"\x1b[31mred", "unexpected file \\x1B[31mred"),
+    (b"bad\xff", "unexpected file bad\\xFF"),
+    ("\x9b31mred".encode(), "unexpected file \\xC2\\x9B31mred"),
+    ("\ufffe".encode(), "unexpected file \\xEF\\xBF\\xBE"),
+    (b"feed\nzed score 14 of 14", "unexpected file feed\\x0Azed score 14 of 14"),
+    ("café".encode(), "unexpected file café"),
 ])
-def test_a_name_the_program_leaves_keeps_the_reports_well_formed(tmp_path, suites, name, in_junit,
-                                                                 in_json, shown):
+def test_a_name_the_program_leaves_keeps_the_reports_well_formed(tmp_path, suites, name, shown):
     # XML 1.0 cannot carry control bytes at all, not even as character
-    # references; neither XML nor JSON text can carry bytes that are not UTF-8.
+    # references, nor U+FFFE; neither XML nor JSON text can carry bytes that
+    # are not UTF-8. Every report names the file as the terminal shows it.
     directory, suite = suites["inorder"]
     student = mutant(tmp_path, "names", f"open({name!r}, 'w')")
     junit, results = tmp_path / "junit.xml", tmp_path / "results.json"
     done = grade(directory, student, options=["--junit", junit, "--json", results], sandbox=False)
     assert done.returncode == 1, done.stderr
     failures = ElementTree.parse(junit).getroot().iter("failure")
-    assert [in_junit in failure.text.splitlines() for failure in failures] == [True] * len(suite["cases"])
+    assert [shown in failure.text.splitlines() for failure in failures] == [True] * len(suite["cases"])
     reports = [case["report"] for case in json.loads(results.read_text(encoding="utf-8"))["cases"]]
-    assert [in_json in report.splitlines() for report in reports] == [True] * len(suite["cases"])
+    assert [shown in report.splitlines() for report in reports] == [True] * len(suite["cases"])
     # The instructor's terminal is sent the name escaped, never a control byte of the program's.
     tap = grade(directory, student, options=["--tap"], sandbox=False)
     for output, margin in ((done.stdout, "    "), (tap.stdout, "# ")):

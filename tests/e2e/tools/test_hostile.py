@@ -3,6 +3,7 @@ as root and as an unprivileged user, and must get no PASS, write nothing
 outside its case, leave nothing running and leave no temporary directory."""
 import os
 import subprocess
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 import pytest
@@ -307,3 +308,150 @@ def test_eight_spinning_threads_are_a_time_limit(world, user, sandbox):
     assert set(found.values()) == {"TIMEOUT"}
     assert report.count("    more than 13 s of processor time: its process group was killed\n") == \
         len(found)
+
+
+# A suite from elsewhere: each entry below spoils one case of a fresh copy
+# of the one-case suite. Grading must stop before the first case with one
+# line naming the file and status 2, and change nothing outside.
+SPOILED_SUITES = {
+    "a FIFO as the expected status": ("001-typical/expected/status", "fifo", None),
+    "a FIFO as the answers": ("001-typical/answers", "fifo", None),
+    "the answers a link to a root-only file": ("001-typical/answers", "symlink", "{secret}"),
+    "expected/ a link": ("001-typical/expected", "symlink", "{outside}"),
+    "a link in files/": ("001-typical/files/input.txt", "symlink", "{secret}"),
+    "a hard link out of the case": ("001-typical/links", "text", "hardlink mine ../../../{secret_name}\n"),
+    "a symbolic link to an absolute name": ("001-typical/links", "text", "symlink mine {secret}\n"),
+}
+
+
+@pytest.mark.parametrize("user", USERS)
+@pytest.mark.parametrize("attack", sorted(SPOILED_SUITES))
+def test_a_spoiled_suite_stops_grading_before_any_case(world, tmp_path, attack, user):
+    base, suites, outside, _ = world
+    prefix = as_user(user)
+    if prefix is None:
+        pytest.skip("grading as root needs the tests to run as root")
+    suite = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    subprocess.run(["cp", "-a", f"{suites['one']}/.", str(suite)], check=True)
+    secret = base / f"secret-{suite.name}"
+    secret.write_text("root's own\n")
+    secret.chmod(0o600)
+    place, kind, content = SPOILED_SUITES[attack]
+    values = {"secret": secret, "outside": outside, "secret_name": secret.name}
+    target = suite / place
+    target.parent.mkdir(parents=True, exist_ok=True)
+    if target.is_dir():
+        subprocess.run(["rm", "-rf", str(target)], check=True)
+    target.unlink(missing_ok=True)
+    if kind == "fifo":
+        os.mkfifo(target)
+    elif kind == "symlink":
+        target.symlink_to(content.format(**values))
+    else:
+        target.write_text(content.format(**values))
+    subprocess.run(["chmod", "-R", "a+rX", str(suite)], check=True)
+    marker = outside / f"ran-{suite.name}"
+    student = base / f"marks-{suite.name}"
+    student.write_text(f"#!/bin/sh\n: > {marker}\n")
+    student.chmod(0o755)
+    grader = reachable(BIN / "osdemo-grade") if prefix else BIN / "osdemo-grade"
+    before = secret.stat()
+    done = subprocess.run([*prefix, str(grader), str(suite), "--no-sandbox", "--", str(student)],
+                          capture_output=True, timeout=60)
+    lines = done.stderr.decode().splitlines()
+    assert done.returncode == 2 and len(lines) == 1, done.stderr
+    assert done.stdout == b"" and not marker.exists()
+    named = place if kind != "text" else "001-typical/links"
+    assert lines[0].startswith(f"osdemo-grade: {suite / named}: "), lines[0]
+    after = secret.stat()
+    assert (after.st_uid, after.st_mode, after.st_nlink) == \
+        (before.st_uid, before.st_mode, before.st_nlink)
+    assert secret.read_text() == "root's own\n"
+
+
+@pytest.mark.parametrize("user", USERS)
+def test_a_class_of_100_floods_within_256_MiB(world, user):
+    """Every student's program floods standard error and leaves a tree: the
+    grader's peak stays under 256 MiB and every student gets a line."""
+    base, suites, outside, _ = world
+    prefix = as_user(user)
+    if prefix is None:
+        pytest.skip("grading as root needs the tests to run as root")
+    if not sandbox_works():
+        pytest.skip(NO_SANDBOX_HERE)
+    students = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    flood = HOSTILE["floods-standard-error"] + HOSTILE["leaves-a-deep-tree-and-many-files"] \
+        .replace("20000", "500").replace("10000", "300")
+    for number in range(100):
+        (students / f"s{number:03}").mkdir()
+        student = students / f"s{number:03}" / "inorder"
+        student.write_text(f"#!{PYTHON}\n{flood}\n")
+        student.chmod(0o755)
+    subprocess.run(["chmod", "-R", "a+rwX", str(students)], check=True)
+    grader = reachable(BIN / "osdemo-grade") if prefix else BIN / "osdemo-grade"
+    memory = ["--memory", "0"] if sanitized("inorder") else []
+    wrapper = [PYTHON, "-c", "import resource, subprocess, sys\n"
+               "done = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE)\n"
+               "sys.stderr.buffer.write(done.stdout)\n"
+               "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, done.returncode)"]
+    done = subprocess.run([*wrapper, *prefix, "prlimit", "--nofile=256", str(grader),
+                           str(suites["one"]), "--class", str(students), *memory, "--", "inorder"],
+                          capture_output=True, timeout=600)
+    peak_kib, status = map(int, done.stdout.split())
+    lines = done.stderr.decode().splitlines()
+    assert status == 1 and len(lines) == 101, [line for line in lines if "score" not in line]
+    assert all(line.endswith(": 0 passed, 1 failed, 0 timeout, 0 crash, 0 too much output")
+               for line in lines[:100]), lines[:3]
+    limit = 256 * 1024 if not sanitized("osdemo-grade") else 512 * 1024
+    assert peak_kib < limit
+    assert left_running(students) == []
+# Names that would act where they land: on a terminal (a title, a cleared
+# screen, a forged line), in a spreadsheet (formulas), in XML.
+INERT_IDS = ["=1+1", "+1+1", "-2+3", "@SUM", "\ttab", "title\x1b]0;owned\x07\x1b[2J",
+             "line\nzed score 14 of 14", "c1\xc2\x9b31m"]
+LEAVES_NAMES = """
+for name in ("\\ufffe", "esc\\x1b[31m", "feed\\nzed score 14 of 14", "\\x7fdel"):
+    open(name, "w").close()
+"""
+
+
+@pytest.mark.parametrize("user", USERS)
+def test_every_name_is_inert_where_it_lands(world, user):
+    base, suites, outside, _ = world
+    prefix = as_user(user)
+    if prefix is None:
+        pytest.skip("grading as root needs the tests to run as root")
+    students = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    for id in INERT_IDS:
+        directory = students / id
+        directory.mkdir()
+        (directory / "inorder").write_text(f"#!{PYTHON}\n{LEAVES_NAMES}\n")
+        (directory / "inorder").chmod(0o755)
+    subprocess.run(["chmod", "-R", "a+rwX", str(students)], check=True)
+    grader = reachable(BIN / "osdemo-grade") if prefix else BIN / "osdemo-grade"
+    reports = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    reports.chmod(0o777)
+    flags = [] if sandbox_works() else ["--no-sandbox"]
+    done = subprocess.run([*prefix, str(grader), str(suites["one"]), "--class", str(students),
+                           "--csv", str(reports / "grades.csv"), *flags, "--", "inorder"],
+                          capture_output=True, timeout=300)
+    assert done.returncode == 1, done.stderr
+    shown = done.stdout + done.stderr
+    for byte in (b"\x1b", b"\x07", b"\t", b"\xc2\x9b"):
+        assert byte not in shown
+    lines = done.stdout.decode().splitlines()
+    assert len(lines) == len(INERT_IDS) + 1, lines
+    assert not any(line.startswith("zed") for line in lines)
+    rows = (reports / "grades.csv").read_text().splitlines()
+    firsts = sorted(row.split(",")[0] for row in rows[1:] if row[0] in "'\"")
+    assert {"'=1+1", "'+1+1", "'-2+3", "'@SUM", "'\ttab"} <= set(firsts), firsts
+    # One student's reports: JUnit that parses, TAP with nothing raw.
+    student = students / "@SUM" / "inorder"
+    done = subprocess.run([*prefix, str(grader), str(suites["one"]), "--tap", "--junit",
+                           str(reports / "report.xml"), *flags, "--", str(student)],
+                          capture_output=True, timeout=300)
+    assert done.returncode == 1, done.stderr
+    assert b"\x1b" not in done.stdout and b"\x7f" not in done.stdout
+    assert not any(line.startswith(b"zed") for line in done.stdout.splitlines())
+    failure = ElementTree.parse(reports / "report.xml").find(".//failure")
+    assert "unexpected file \\xEF\\xBF\\xBE" in failure.text, failure.text
