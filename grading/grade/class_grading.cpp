@@ -14,7 +14,14 @@
 
 namespace {
 
-// PROGRAM in the student's directory, or why it cannot be run.
+bool inside(const fs::path& path, const fs::path& directory) {
+  auto [end, _] = std::mismatch(directory.begin(), directory.end(), path.begin(), path.end());
+  return !directory.empty() && end == directory.end();
+}
+
+// PROGRAM in the student's directory, or why it cannot be run: the file
+// graded is the student's own, so one whose real file lies elsewhere (a
+// link to a classmate's program or to a reference) is not.
 std::string program_of(const fs::path& directory, const std::string& id, const std::string& name,
                        std::string& missing) {
   const fs::path program = fs::absolute(directory / name);
@@ -24,6 +31,12 @@ std::string program_of(const fs::path& directory, const std::string& id, const s
     missing = "no program " + id + "/" + name;
   else if (!fs::is_regular_file(status) || access(program.c_str(), X_OK) != 0)
     missing = id + "/" + name + " is not an executable file";
+  else if (const auto real = fs::canonical(program, error);
+           error || !inside(real, fs::canonical(directory, error)))
+    missing = name + " is a link to " +
+              (inside(real, fs::canonical(directory.parent_path(), error))
+                   ? "another student's file"
+                   : "a file outside " + id + "/");
   return program.string();
 }
 

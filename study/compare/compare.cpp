@@ -103,7 +103,10 @@ void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
   check(o.aging >= 0 && o.aging <= limit, "--aging: from 0 to 1000000000");
   check(o.switch_cost >= 0 && o.switch_cost <= limit, "--switch-cost: from 0 to 1000000000");
   long long total = 0, latest = 0;
-  for (const Job& job : jobs) total += job.burst, latest = std::max(latest, job.arrival);
+  for (const Job& job : jobs) {
+    total += job.burst, latest = std::max(latest, job.arrival);
+    for (size_t k = 1; k < job.bursts.size(); k += 2) total += job.bursts[k];
+  }
   auto has = [&](SchedPolicy p) { return std::count(policies.begin(), policies.end(), p) > 0; };
   if (has(SchedPolicy::rr))
     check(total / o.quantum <= most_slices, "--quantum " + std::to_string(o.quantum) +

@@ -15,12 +15,30 @@ std::string rules(const DiskOptions& o) {
   return std::string(
              "Rules: fcfs serves the requests in the order given; sstf the nearest "
              "one, ties to the ") +
-         (o.down ? "higher" : "lower") +
-         " cylinder; scan sweeps to the last cylinder in its direction and back; cscan sweeps "
+         (o.down ? "higher cylinder, as the head moves down (moving up: the lower)"
+                 : "lower cylinder, as the head moves up (moving down: the higher)") +
+         "; scan sweeps to the last cylinder in its direction and back; cscan sweeps "
          "to the last cylinder, returns to the first and sweeps on (the return counts as "
          "movement); scan and cscan go to the end only when requests remain behind the head; "
          "look and clook turn at the farthest request (the clook jump counts as movement). A "
          "request at the head's cylinder is served first.";
+}
+
+// The policies whose path depends on the direction the head starts in.
+bool sweeps(DiskPolicy policy) {
+  return policy != DiskPolicy::fcfs && policy != DiskPolicy::sstf;
+}
+
+// "movement 331 (moving up; moving down it is 236)" when the head could start
+// either way, as it can away from both ends.
+std::string movement_text(const DiskComparison& c, const DiskRun& run) {
+  const DiskOptions& o = c.options;
+  std::string text = "movement " + std::to_string(run.movement);
+  if (!sweeps(run.policy) || o.head == 0 || o.head == o.cylinders - 1) return text;
+  DiskOptions other = o;
+  other.down = !o.down;
+  return text + " (moving " + (o.down ? "down" : "up") + "; moving " + (o.down ? "up" : "down") +
+         " it is " + std::to_string(serve(run.policy, c.requests, other).movement) + ")";
 }
 
 std::string numbers_text(const std::vector<long long>& numbers, const std::string& separator) {
@@ -46,8 +64,7 @@ std::string disk_text(const DiskComparison& c, const ChartStyle& style) {
   out += paragraph(rules(o), style.width);
   for (const DiskRun& run : c.runs) {
     out += '\n';
-    out +=
-        std::string(policy_name(run.policy)) + ": movement " + std::to_string(run.movement) + "\n";
+    out += std::string(policy_name(run.policy)) + ": " + movement_text(c, run) + "\n";
     out += paragraph("order " + numbers_text(run.order, " "), style.width);
     if (run.path.size() <= most_charted)
       out += seek_chart(run.path, o.cylinders, style);

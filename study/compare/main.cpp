@@ -35,6 +35,7 @@ struct Command {
   std::string policies;
   std::string mlfq_quanta = "2,4,8";
   std::string tickets;
+  std::string io = "fcfs";
   std::string json, csv, svg;
   bool ascii = false;
   std::string rr_order = "arrival-first";
@@ -73,6 +74,8 @@ void sched_options(CLI::App& sub, Command& c) {
   sub.add_option("--mlfq-boost", o.mlfq_boost, "every job to the top every T units (0: never)");
   sub.add_option("--aging", o.aging, "a waiting job's priority up by one every N units");
   sub.add_option("--switch-cost", o.switch_cost, "units spent on each context switch");
+  sub.add_option("--io", c.io, "fcfs (one I/O device) or parallel (one a process)")
+      ->check(CLI::IsMember({"fcfs", "parallel"}));
   sub.add_option("--tickets", c.tickets, "lottery and stride: each process's tickets, in order");
   sub.add_option("--seed", o.seed, "the seed of lottery's draws (default 1)");
   sub.add_option("--stride-constant", o.stride_constant,
@@ -177,6 +180,7 @@ void run(Family family, Command& c) {
   for (std::string_view name : study::fields_of(c.policies)) c.options.policies.emplace_back(name);
   c.options.sched.mlfq_quanta = study::mlfq_quanta_of(c.mlfq_quanta);
   c.options.sched.tickets = study::tickets_of(c.tickets);
+  c.options.sched.io_parallel = c.io == "parallel";
   c.options.sched.preempted_first = c.rr_order == "preempted-first";
   c.options.disk.down = c.direction == "down";
   if (!c.table.empty()) c.options.translate.table = file_text(c.table);

@@ -22,7 +22,7 @@ const char rules[] =
     "page used least recently; opt the page used farthest in the future (never again is "
     "farthest); lfu the page used fewest times since it was loaded; ties in opt and lfu go to "
     "the page loaded earliest; clock sets a page's bit on load and on each hit, and on a "
-    "fault the hand (from frame 0) clears set bits until it finds a clear one, replaces it "
+    "fault the hand (from frame 1) clears set bits until it finds a clear one, replaces it "
     "and moves past it; random draws the frame from osdemo's own generator (splitmix64) "
     "seeded with --seed. Belady's anomaly is flagged where faults rise from one frame count "
     "to the next.";

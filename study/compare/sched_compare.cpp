@@ -16,6 +16,16 @@ namespace {
 // A chart of more segments than this is left out: it would fill pages.
 constexpr size_t most_charted = 1000;
 
+bool has_io(const SchedComparison& c) {
+  return std::any_of(c.jobs.begin(), c.jobs.end(), [](const Job& j) { return !j.bursts.empty(); });
+}
+
+long long io_total(const Job& job) {
+  long long total = 0;
+  for (size_t k = 0; k + 1 < cpu_bursts(job); ++k) total += io_burst(job, k);
+  return total;
+}
+
 bool has(const SchedComparison& c, SchedPolicy policy) {
   return std::any_of(c.schedules.begin(), c.schedules.end(),
                      [&](const Schedule& s) { return s.policy == policy; });
@@ -81,6 +91,14 @@ std::string rules(const SchedComparison& c) {
   if (o.aging > 0 && (has(c, SchedPolicy::priority) || has(c, SchedPolicy::priority_preemptive)))
     rules.push_back("a waiting job's priority number falls by one for every " +
                     std::to_string(o.aging) + " units it has waited");
+  if (has_io(c))
+    rules.push_back(
+        std::string("a process alternates CPU and I/O bursts (burst io I/O-burst burst ...) and is "
+                    "off the CPU during I/O; ") +
+        (o.io_parallel ? "every process has its own I/O device"
+                       : "one I/O device serves the I/O bursts first come, first served") +
+        "; a process back from I/O enters the ready queue as if it arrived then, and sjf, srtf "
+        "and hrrn go by its next CPU burst");
   rules.push_back("the CPU is idle while nothing has arrived");
   rules.push_back(
       "a context switch is a dispatch of a job directly after another job ran (a dispatch after "
@@ -91,32 +109,55 @@ std::string rules(const SchedComparison& c) {
                                          "already chosen)"
                                        : "")
                          : std::string()));
-  rules.push_back(
-      "response = start - arrival, turnaround = finish - arrival, waiting = "
-      "turnaround - burst");
+  rules.push_back(has_io(c) ? "response = start - arrival, turnaround = finish - arrival, waiting "
+                              "= the time in the ready queue only (turnaround - CPU bursts - the "
+                              "time from each I/O request to its end)"
+                            : "response = start - arrival, turnaround = finish - arrival, waiting "
+                              "= turnaround - burst");
   return "Rules: " + joined(rules, "; ") + ".";
 }
 
+// With I/O the table has the I/O bursts' total after the CPU bursts'.
 Table job_table(const SchedComparison& c, const Schedule& s) {
-  Table table{"",
-              {"process", "arrival", "burst", "priority", "start", "finish", "response",
-               "turnaround", "waiting"},
-              {}};
+  const bool io = has_io(c);
+  Table table{"", {"process", "arrival", "burst"}, {}};
+  if (io) table.header.push_back("I/O");
+  for (const char* name : {"priority", "start", "finish", "response", "turnaround", "waiting"})
+    table.header.push_back(name);
   for (size_t j = 0; j < c.jobs.size(); ++j) {
     const Job& job = c.jobs[j];
     const JobFigures& f = s.jobs[j];
-    table.rows.push_back(cells_of({job.name, std::to_string(job.arrival), std::to_string(job.burst),
-                                   std::to_string(job.priority), std::to_string(f.start),
-                                   std::to_string(f.finish), std::to_string(f.response),
-                                   std::to_string(f.turnaround), std::to_string(f.waiting)}));
+    std::vector<std::string> row{job.name, std::to_string(job.arrival), std::to_string(job.burst)};
+    if (io) row.push_back(std::to_string(io_total(job)));
+    for (long long n : {job.priority, f.start, f.finish, f.response, f.turnaround, f.waiting})
+      row.push_back(std::to_string(n));
+    table.rows.push_back(cells_of(row));
   }
   return table;
 }
 
-std::string figures_line(const Schedule& s) {
+// The I/O bursts: the one device's row, or a row for each process's own.
+std::string io_chart(const SchedComparison& c, const Schedule& s, const ChartStyle& style) {
+  if (!c.options.io_parallel) return "I/O device\n" + gantt_chart(s.io, style);
+  std::string out;
+  for (const Job& job : c.jobs) {
+    Timeline own;
+    for (const Segment& seg : s.io)
+      if (seg.process == job.name) own.push_back(seg);
+    if (!own.empty()) out += "I/O of " + job.name + "\n" + gantt_chart(own, style);
+  }
+  return out;
+}
+
+// With one I/O device, its utilisation too.
+std::string figures_line(const Schedule& s, bool io_parallel) {
+  const std::string device =
+      s.io.empty() || io_parallel
+          ? ""
+          : " of the CPU, " + fixed(100 * s.io_utilisation(), 1) + "% of the I/O device";
   return "average waiting " + fixed(s.average_waiting(), 2) + ", turnaround " +
          fixed(s.average_turnaround(), 2) + ", response " + fixed(s.average_response(), 2) +
-         "; utilisation " + fixed(100 * s.utilisation(), 1) + "%, throughput " +
+         "; utilisation " + fixed(100 * s.utilisation(), 1) + "%" + device + ", throughput " +
          fixed(s.throughput(), 4) + " jobs a unit, " +
          plural(s.context_switches, "context switch", "context switches");
 }
@@ -153,14 +194,15 @@ std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
   for (const Schedule& s : c.schedules) {
     out += '\n';
     out += std::string(policy_name(s.policy)) + "\n";
-    if (s.timeline.size() <= most_charted)
-      out += gantt_chart(s.timeline, style);
+    if (s.timeline.size() + s.io.size() <= most_charted)
+      out += (s.io.empty() ? "" : "CPU\n") + gantt_chart(s.timeline, style) +
+             (s.io.empty() ? "" : io_chart(c, s, style));
     else
       out += "(no chart: " + std::to_string(s.timeline.size()) + " segments, more than " +
              std::to_string(most_charted) + ")\n";
     for (const std::string& choice : s.choices) out += paragraph(choice, style.width);
     out += text_table(job_table(c, s));
-    out += paragraph(figures_line(s), style.width);
+    out += paragraph(figures_line(s, c.options.io_parallel), style.width);
   }
   return out + "\n" + summary(c);
 }
@@ -175,6 +217,9 @@ nlohmann::ordered_json sched_json(const SchedComparison& c) {
       if (seg.switching) segment["switch"] = true;
       segments.push_back(std::move(segment));
     }
+    for (const Segment& seg : s.io)
+      segments.push_back(
+          {{"process", *seg.process}, {"start", seg.start}, {"end", seg.end}, {"io", true}});
     nlohmann::ordered_json processes = nlohmann::ordered_json::array();
     for (size_t j = 0; j < c.jobs.size(); ++j) {
       const JobFigures& f = s.jobs[j];
@@ -201,9 +246,12 @@ nlohmann::ordered_json sched_json(const SchedComparison& c) {
   return {{"policies", std::move(policies)}};
 }
 
+// One row a policy and process; the policy's averages and context switches
+// repeated on each of its rows, for a spreadsheet to pick up from any.
 std::string sched_csv(const SchedComparison& c) {
   std::string out = csv_line({"policy", "process", "arrival", "burst", "priority", "start",
-                              "finish", "response", "turnaround", "waiting"});
+                              "finish", "response", "turnaround", "waiting", "average_response",
+                              "average_turnaround", "average_waiting", "context_switches"});
   for (const Schedule& s : c.schedules)
     for (size_t j = 0; j < c.jobs.size(); ++j) {
       const Job& job = c.jobs[j];
@@ -212,7 +260,9 @@ std::string sched_csv(const SchedComparison& c) {
           csv_line({std::string(policy_name(s.policy)), job.name, std::to_string(job.arrival),
                     std::to_string(job.burst), std::to_string(job.priority),
                     std::to_string(f.start), std::to_string(f.finish), std::to_string(f.response),
-                    std::to_string(f.turnaround), std::to_string(f.waiting)});
+                    std::to_string(f.turnaround), std::to_string(f.waiting),
+                    fixed(s.average_response(), 2), fixed(s.average_turnaround(), 2),
+                    fixed(s.average_waiting(), 2), std::to_string(s.context_switches)});
     }
   return out;
 }

@@ -15,12 +15,11 @@ namespace study {
 template <typename Ready>
 Schedule best_first_loop(SchedPolicy policy, const std::vector<Job>& jobs, CpuRecord& cpu,
                          Ready& ready, bool preemptive) {
-  Arrivals arrivals(jobs);
-  auto enter = [&](int j) { ready.enter(j, jobs[j].arrival); };
-  size_t done = 0;
+  Arrivals& arrivals = cpu.arrivals();
+  auto enter = [&](int j) { ready.enter(j, cpu.ready_at(j)); };
   long long now = 0;
   int current = -1;
-  while (done < jobs.size()) {
+  while (!cpu.all_finished()) {
     arrivals.admit(now, enter);
     if (current < 0) {
       if (ready.empty()) {
@@ -41,7 +40,6 @@ Schedule best_first_loop(SchedPolicy policy, const std::vector<Job>& jobs, CpuRe
     now = stop;
     if (stop == end) {
       current = -1;
-      ++done;
       continue;
     }
     arrivals.admit(now, enter);

@@ -12,13 +12,21 @@ constexpr int switching = -2;
 
 }  // namespace
 
-CpuRecord::CpuRecord(const std::vector<Job>& jobs, long long switch_cost)
+CpuRecord::CpuRecord(const std::vector<Job>& jobs, const SchedOptions& options)
     : jobs_(jobs),
-      switch_cost_(switch_cost),
+      switch_cost_(options.switch_cost),
+      io_parallel_(options.io_parallel),
+      arrivals_(jobs),
       remaining_(jobs.size()),
+      stage_(jobs.size(), 0),
+      ready_at_(jobs.size()),
+      in_io_(jobs.size(), 0),
       start_(jobs.size(), -1),
       finish_(jobs.size(), -1) {
-  for (size_t j = 0; j < jobs.size(); ++j) remaining_[j] = jobs[j].burst;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    remaining_[j] = cpu_burst(jobs[j], 0);
+    ready_at_[j] = jobs[j].arrival;
+  }
   stretches_.reserve(2 * jobs.size() + 1);
 }
 
@@ -31,19 +39,40 @@ long long CpuRecord::pay_switch(long long now) {
 }
 
 void CpuRecord::run(int job, long long from, long long to) {
-  if (to <= from) return;
-  if (from > now_) {
-    append(-1, now_, from);
-    last_ = -1;
+  // A burst of no time (a typed workload may hold one) ends as it is dispatched.
+  if (to <= from && remaining_[job] > 0) return;
+  if (to > from) {
+    if (from > now_) {
+      append(-1, now_, from);
+      last_ = -1;
+    }
+    if (last_ != -1 && last_ != job && !switch_paid_) ++switches_;
+    switch_paid_ = false;
+    append(job, from, to);
+    remaining_[job] -= to - from;
+    last_ = job;
+    now_ = to;
   }
-  if (last_ != -1 && last_ != job && !switch_paid_) ++switches_;
-  switch_paid_ = false;
   if (start_[job] < 0) start_[job] = from;
-  append(job, from, to);
-  remaining_[job] -= to - from;
-  if (remaining_[job] == 0) finish_[job] = to;
-  last_ = job;
-  now_ = to;
+  ended_ = remaining_[job] <= 0 ? job : -1;
+  if (remaining_[job] > 0) return;
+  if (stage_[job] + 1 < cpu_bursts(jobs_[job])) return start_io(job, std::max(from, to));
+  finish_[job] = std::max(from, to);
+  ++finished_;
+}
+
+// The device serves one I/O burst at a time, first come first served, unless
+// every process has its own.
+void CpuRecord::start_io(int job, long long now) {
+  const long long begin = io_parallel_ ? now : std::max(now, device_free_);
+  const long long end = begin + io_burst(jobs_[job], stage_[job]);
+  if (!io_parallel_) device_free_ = end;
+  io_stretches_.push_back({job, begin, end});
+  in_io_[job] += end - now;
+  ++stage_[job];
+  remaining_[job] = cpu_burst(jobs_[job], stage_[job]);
+  ready_at_[job] = end;
+  arrivals_.back_from_io(job, end);
 }
 
 void CpuRecord::append(int job, long long start, long long end) {
@@ -64,6 +93,10 @@ Schedule CpuRecord::result(SchedPolicy policy) const {
     if (s.job >= 0) name = jobs_[s.job].name;
     out.timeline.push_back({std::move(name), s.start, s.end, s.job == switching});
   }
+  for (const Stretch& s : io_stretches_) {
+    out.io.push_back({jobs_[s.job].name, s.start, s.end});
+    out.io_busy += s.end - s.start;
+  }
   out.jobs.resize(jobs_.size());
   for (size_t j = 0; j < jobs_.size(); ++j) {
     JobFigures& f = out.jobs[j];
@@ -71,7 +104,7 @@ Schedule CpuRecord::result(SchedPolicy policy) const {
     f.finish = finish_[j];
     f.response = f.start - jobs_[j].arrival;
     f.turnaround = f.finish - jobs_[j].arrival;
-    f.waiting = f.turnaround - jobs_[j].burst;
+    f.waiting = f.turnaround - jobs_[j].burst - in_io_[j];
     out.busy += jobs_[j].burst;
     out.last_finish = std::max(out.last_finish, f.finish);
   }
@@ -89,7 +122,8 @@ Arrivals::Arrivals(const std::vector<Job>& jobs) : jobs_(jobs), order_(jobs.size
 }
 
 long long Arrivals::next_time() const {
-  return none_left() ? LLONG_MAX : jobs_[order_[next_]].arrival;
+  const long long arrival = next_ < order_.size() ? jobs_[order_[next_]].arrival : LLONG_MAX;
+  return std::min(arrival, returns_.empty() ? LLONG_MAX : returns_.top().time);
 }
 
 }  // namespace study

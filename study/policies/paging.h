@@ -2,9 +2,9 @@
 // Empty frames fill in order first; `opt` evicts the page used farthest in the
 // future (never again is farthest); `lfu` counts uses since the page was
 // loaded; ties in both go to the page loaded earliest; `clock` sets a page's
-// bit on load and on each hit and, on a fault, its hand (from frame 0) clears
-// set bits until it finds a clear one, replaces it and moves past it;
-// `random` draws the victim from a seeded generator.
+// bit on load and on each hit and, on a fault, its hand (from frame 1, as every table counts them)
+// clears set bits until it finds a clear one, replaces it and moves past it; `random` draws the
+// victim from a seeded generator.
 #pragma once
 
 #include <cstdint>

@@ -78,7 +78,7 @@ long long clock_engine(const References& refs, int frames, Record& record) {
   };
   auto why = [&](int f) {
     return "the hand cleared " + std::to_string(cleared) + " bit" + (cleared == 1 ? "" : "s") +
-           " and found frame " + std::to_string(f) + "'s clear";
+           " and found frame " + std::to_string(f + 1) + "'s clear";
   };
   return replace_loop(
       refs, slots, record, [&](int f, size_t) { bit[f] = 1; }, choose,

@@ -14,8 +14,8 @@ namespace {
 
 class AgedReady {
  public:
-  AgedReady(const std::vector<Job>& jobs, long long aging)
-      : jobs_(jobs), aging_(aging), waited_(jobs.size()), since_(jobs.size()) {}
+  AgedReady(const std::vector<Job>& jobs, const CpuRecord& cpu, long long aging)
+      : jobs_(jobs), cpu_(cpu), aging_(aging), waited_(jobs.size()), since_(jobs.size()) {}
 
   bool empty() const { return ready_.empty(); }
   void enter(int job, long long now) {
@@ -28,8 +28,8 @@ class AgedReady {
   }
   int best(long long now) const {
     return *std::min_element(ready_.begin(), ready_.end(), [&](int a, int b) {
-      return std::tuple(number(a, now), jobs_[a].arrival, a) <
-             std::tuple(number(b, now), jobs_[b].arrival, b);
+      return std::tuple(number(a, now), cpu_.ready_at(a), a) <
+             std::tuple(number(b, now), cpu_.ready_at(b), b);
     });
   }
   bool better(int job, int running, long long now) const {
@@ -55,6 +55,7 @@ class AgedReady {
   }
 
   const std::vector<Job>& jobs_;
+  const CpuRecord& cpu_;
   long long aging_;
   std::vector<long long> waited_;
   std::vector<long long> since_;
@@ -65,8 +66,8 @@ class AgedReady {
 
 Schedule aged_priority(SchedPolicy policy, const std::vector<Job>& jobs,
                        const SchedOptions& options) {
-  CpuRecord cpu(jobs, options.switch_cost);
-  AgedReady ready(jobs, options.aging);
+  CpuRecord cpu(jobs, options);
+  AgedReady ready(jobs, cpu, options.aging);
   return best_first_loop(policy, jobs, cpu, ready, policy == SchedPolicy::priority_preemptive);
 }
 

@@ -30,7 +30,7 @@ class KeyedReady {
       : policy_(policy), jobs_(jobs), cpu_(cpu) {}
 
   bool empty() const { return heap_.empty(); }
-  void enter(int job, long long) { heap_.push({key(job), jobs_[job].arrival, job}); }
+  void enter(int job, long long) { heap_.push({key(job), cpu_.ready_at(job), job}); }
   int best(long long) const { return heap_.top().job; }
   void take(int, long long) { heap_.pop(); }
   bool better(int job, int running, long long) const { return key(job) < key(running); }
@@ -40,7 +40,7 @@ class KeyedReady {
   long long key(int job) const {
     switch (policy_) {
       case SchedPolicy::sjf:
-        return jobs_[job].burst;
+        return cpu_.current_burst(job);
       case SchedPolicy::srtf:
         return cpu_.remaining(job);
       case SchedPolicy::priority:
@@ -59,8 +59,8 @@ class KeyedReady {
 
 }  // namespace
 
-Schedule best_first(SchedPolicy policy, const std::vector<Job>& jobs, long long switch_cost) {
-  CpuRecord cpu(jobs, switch_cost);
+Schedule best_first(SchedPolicy policy, const std::vector<Job>& jobs, const SchedOptions& options) {
+  CpuRecord cpu(jobs, options);
   KeyedReady ready(policy, jobs, cpu);
   const bool preemptive = policy == SchedPolicy::srtf || policy == SchedPolicy::priority_preemptive;
   return best_first_loop(policy, jobs, cpu, ready, preemptive);

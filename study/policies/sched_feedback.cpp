@@ -27,6 +27,12 @@ class Levels {
     queues_[0].push_back(job);
   }
   void back_of_level(int job) { queues_[level_[job]].push_back(job); }
+  // A job that gave up the CPU for I/O keeps its level, its time used there
+  // cleared.
+  void back_from_io(int job) {
+    used_[job] = 0;
+    back_of_level(job);
+  }
   long long quantum_left(int job) const { return quanta_[level_[job]] - used_[job]; }
   void use(int job, long long units) { used_[job] += units; }
   // After a full quantum: one level down (the last level keeps it), time cleared.
@@ -69,15 +75,13 @@ class Levels {
 class FeedbackRun {
  public:
   FeedbackRun(const std::vector<Job>& jobs, const SchedOptions& options)
-      : jobs_(jobs),
-        options_(options),
-        cpu_(jobs, options.switch_cost),
+      : options_(options),
+        cpu_(jobs, options),
         levels_(jobs.size(), options.mlfq_quanta),
-        arrivals_(jobs),
         next_boost_(options.mlfq_boost > 0 ? options.mlfq_boost : never) {}
 
   Schedule run() {
-    while (done_ < jobs_.size()) {
+    while (!cpu_.all_finished()) {
       if (current_ < 0 && !dispatch()) continue;
       const long long stop =
           std::min({now_ + cpu_.remaining(current_), now_ + levels_.quantum_left(current_),
@@ -92,7 +96,12 @@ class FeedbackRun {
 
  private:
   void admit() {
-    arrivals_.admit(now_, [&](int j) { levels_.arrive(j); });
+    arrivals_.admit(now_, [&](int j) {
+      if (cpu_.back_from_io(j))
+        levels_.back_from_io(j);
+      else
+        levels_.arrive(j);
+    });
   }
   void boost_due() {
     if (next_boost_ > now_) return;
@@ -120,8 +129,7 @@ class FeedbackRun {
   // level now holds a job.
   void settle() {
     int expired = -1;
-    if (cpu_.remaining(current_) == 0) {
-      ++done_;
+    if (cpu_.burst_ended(current_)) {
       current_ = -1;
     } else if (levels_.quantum_left(current_) == 0) {
       levels_.demote(current_);
@@ -137,15 +145,13 @@ class FeedbackRun {
     }
   }
 
-  const std::vector<Job>& jobs_;
   const SchedOptions& options_;
   CpuRecord cpu_;
   Levels levels_;
-  Arrivals arrivals_;
+  Arrivals& arrivals_ = cpu_.arrivals();
   long long next_boost_;
   long long now_ = 0;
   int current_ = -1;
-  size_t done_ = 0;
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr size_t most_noted_candidates = 20;
 
 class RatioReady {
  public:
-  explicit RatioReady(const std::vector<Job>& jobs) : jobs_(jobs) {}
+  RatioReady(const std::vector<Job>& jobs, const CpuRecord& cpu) : jobs_(jobs), cpu_(cpu) {}
 
   bool empty() const { return ready_.empty(); }
   void enter(int job, long long) { ready_.push_back(job); }
@@ -40,22 +40,22 @@ class RatioReady {
  private:
   // a's ratio above b's, compared exactly: (wa + ba) / ba > (wb + bb) / bb.
   bool before(int a, int b, long long now) const {
-    const Job& x = jobs_[a];
-    const Job& y = jobs_[b];
-    const __int128 left = __int128(now - x.arrival + x.burst) * y.burst;
-    const __int128 right = __int128(now - y.arrival + y.burst) * x.burst;
+    const long long ba = cpu_.current_burst(a), bb = cpu_.current_burst(b);
+    const long long ra = cpu_.ready_at(a), rb = cpu_.ready_at(b);
+    const __int128 left = __int128(now - ra + ba) * bb;
+    const __int128 right = __int128(now - rb + bb) * ba;
     if (left != right) return left > right;
-    return std::tie(x.arrival, a) < std::tie(y.arrival, b);
+    return std::tie(ra, a) < std::tie(rb, b);
   }
   std::string note(int chosen, long long now) const {
     std::string text = "at " + std::to_string(now) + ":";
     for (size_t i = 0; i < ready_.size() && i < most_noted_candidates; ++i) {
-      const Job& job = jobs_[ready_[i]];
-      const long long waited = now - job.arrival;
+      const int job = ready_[i];
+      const long long waited = now - cpu_.ready_at(job), burst = cpu_.current_burst(job);
       char ratio[32];
-      std::snprintf(ratio, sizeof ratio, "%.2f", double(waited + job.burst) / double(job.burst));
-      text += (i ? ", " : " ") + job.name + " (" + std::to_string(waited) + " + " +
-              std::to_string(job.burst) + ") / " + std::to_string(job.burst) + " = " + ratio;
+      std::snprintf(ratio, sizeof ratio, "%.2f", double(waited + burst) / double(burst));
+      text += (i ? ", " : " ") + jobs_[job].name + " (" + std::to_string(waited) + " + " +
+              std::to_string(burst) + ") / " + std::to_string(burst) + " = " + ratio;
     }
     if (ready_.size() > most_noted_candidates)
       text += " and " + std::to_string(ready_.size() - most_noted_candidates) + " more";
@@ -63,14 +63,15 @@ class RatioReady {
   }
 
   const std::vector<Job>& jobs_;
+  const CpuRecord& cpu_;
   std::vector<int> ready_;
 };
 
 }  // namespace
 
-Schedule highest_ratio(const std::vector<Job>& jobs, long long switch_cost) {
-  CpuRecord cpu(jobs, switch_cost);
-  RatioReady ready(jobs);
+Schedule highest_ratio(const std::vector<Job>& jobs, const SchedOptions& options) {
+  CpuRecord cpu(jobs, options);
+  RatioReady ready(jobs, cpu);
   Schedule s = best_first_loop(SchedPolicy::hrrn, jobs, cpu, ready, false);
   s.choices = std::move(ready.notes);
   return s;

@@ -10,13 +10,12 @@
 namespace study {
 
 Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options) {
-  CpuRecord cpu(jobs, options.switch_cost);
-  Arrivals arrivals(jobs);
+  CpuRecord cpu(jobs, options);
+  Arrivals& arrivals = cpu.arrivals();
   std::deque<int> queue;
   auto enter = [&](int j) { queue.push_back(j); };
-  size_t done = 0;
   long long now = 0;
-  while (done < jobs.size()) {
+  while (!cpu.all_finished()) {
     arrivals.admit(now, enter);
     if (queue.empty()) {
       now = arrivals.next_time();
@@ -31,10 +30,7 @@ Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options) 
     const long long end = now + std::min(options.quantum, cpu.remaining(job));
     cpu.run(job, now, end);
     now = end;
-    if (cpu.remaining(job) == 0) {
-      ++done;
-      continue;
-    }
+    if (cpu.burst_ended(job)) continue;
     arrivals.admit(now, enter, !options.preempted_first);
     queue.push_back(job);
   }

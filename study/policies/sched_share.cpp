@@ -83,13 +83,14 @@ class Stride {
   Stride(const std::vector<Job>& jobs, const SchedOptions& options)
       : jobs_(jobs), options_(options), pass_(jobs.size(), 0) {}
 
-  // A job arriving starts level with the ready job furthest behind, so that
-  // it does not take the CPU for as long as it would take to catch up from 0.
+  // A job arriving (or back from I/O) starts no lower than the ready job
+  // furthest behind, so that it does not take the CPU for as long as it would
+  // take to catch up.
   void enter(int job, const ReadyByLine& ready) {
     long long lowest = -1;
     for (int other : ready.jobs())
       if (other != job && (lowest < 0 || pass_[other] < lowest)) lowest = pass_[other];
-    pass_[job] = std::max(0LL, lowest);
+    pass_[job] = std::max(pass_[job], lowest);
   }
   int choose(const ReadyByLine& ready, long long now, std::string* note) {
     const std::vector<int>& jobs = ready.jobs();
@@ -120,17 +121,16 @@ class Stride {
 template <typename Chooser>
 Schedule share_loop(SchedPolicy policy, const std::vector<Job>& jobs, const SchedOptions& options,
                     Chooser chooser) {
-  CpuRecord cpu(jobs, options.switch_cost);
-  Arrivals arrivals(jobs);
+  CpuRecord cpu(jobs, options);
+  Arrivals& arrivals = cpu.arrivals();
   ReadyByLine ready;
   std::vector<std::string> notes;
   auto enter = [&](int j) {
     ready.enter(j);
     chooser.enter(j, ready);
   };
-  size_t done = 0;
   long long now = 0;
-  while (done < jobs.size()) {
+  while (!cpu.all_finished()) {
     arrivals.admit(now, enter);
     if (ready.empty()) {
       now = arrivals.next_time();
@@ -144,10 +144,7 @@ Schedule share_loop(SchedPolicy policy, const std::vector<Job>& jobs, const Sche
     cpu.run(job, now, end);
     chooser.ran(job);
     now = end;
-    if (cpu.remaining(job) == 0) {
-      ready.leave(job);
-      ++done;
-    }
+    if (cpu.burst_ended(job)) ready.leave(job);
   }
   Schedule s = cpu.result(policy);
   s.choices = std::move(notes);

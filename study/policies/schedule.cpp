@@ -51,6 +51,9 @@ double Schedule::average_response() const {
 double Schedule::utilisation() const {
   return last_finish > 0 ? double(busy) / double(last_finish) : 0;
 }
+double Schedule::io_utilisation() const {
+  return last_finish > 0 ? double(io_busy) / double(last_finish) : 0;
+}
 double Schedule::throughput() const {
   return last_finish > 0 ? double(jobs.size()) / double(last_finish) : 0;
 }
@@ -61,10 +64,10 @@ Schedule schedule(SchedPolicy policy, const std::vector<Job>& jobs, const SchedO
   if (by_priority && options.aging > 0) return aged_priority(policy, jobs, options);
   if (policy == SchedPolicy::rr) return round_robin(jobs, options);
   if (policy == SchedPolicy::mlfq) return feedback_queues(jobs, options);
-  if (policy == SchedPolicy::hrrn) return highest_ratio(jobs, options.switch_cost);
+  if (policy == SchedPolicy::hrrn) return highest_ratio(jobs, options);
   if (policy == SchedPolicy::lottery || policy == SchedPolicy::stride)
     return proportional_share(policy, jobs, options);
-  return best_first(policy, jobs, options.switch_cost);
+  return best_first(policy, jobs, options);
 }
 
 }  // namespace study

@@ -18,9 +18,22 @@ namespace study {
 struct Job {
   std::string name;
   long long arrival = 0;
-  long long burst = 1;
+  long long burst = 1;  // all its CPU time
   long long priority = 0;
+  // With I/O, the bursts in turn: CPU, I/O, CPU, ..., CPU (their CPU bursts
+  // add up to `burst`); empty: one CPU burst.
+  std::vector<long long> bursts;
 };
+
+inline size_t cpu_bursts(const Job& job) {
+  return job.bursts.empty() ? 1 : (job.bursts.size() + 1) / 2;
+}
+inline long long cpu_burst(const Job& job, size_t k) {
+  return job.bursts.empty() ? job.burst : job.bursts[2 * k];
+}
+inline long long io_burst(const Job& job, size_t k) {
+  return job.bursts[2 * k + 1];
+}
 
 enum class SchedPolicy {
   fcfs,
@@ -61,6 +74,7 @@ struct SchedOptions {
   long long mlfq_boost = 0;   // every job to the top level every so many units; 0: never
   long long aging = 0;        // priority number down by one per so many units waited; 0: none
   long long switch_cost = 0;  // units spent on each context switch
+  bool io_parallel = false;   // every process its own I/O device; one device otherwise
   // Lottery and stride: each process's tickets in line order (empty: one
   // each), the seed of lottery's draws, and the number stride divides by.
   std::vector<long long> tickets;
@@ -79,9 +93,11 @@ struct JobFigures {
 struct Schedule {
   SchedPolicy policy = SchedPolicy::fcfs;
   Timeline timeline;             // idle stretches (and switches) have no process
+  Timeline io;                   // the I/O bursts, by the time each began
   std::vector<JobFigures> jobs;  // in the workload's order
   long long context_switches = 0;
   long long busy = 0;
+  long long io_busy = 0;  // the units of I/O bursts
   long long last_finish = 0;
   // What decided each dispatch, in time order, where the policy's choice is
   // not plain from the chart (hrrn's ratios, lottery's draws, stride's passes).
@@ -90,8 +106,9 @@ struct Schedule {
   double average_waiting() const;
   double average_turnaround() const;
   double average_response() const;
-  double utilisation() const;  // busy time / last finish
-  double throughput() const;   // jobs / last finish
+  double utilisation() const;     // busy time / last finish
+  double io_utilisation() const;  // I/O time / last finish
+  double throughput() const;      // jobs / last finish
 };
 
 // The schedule of `jobs` (in line order) under one policy.

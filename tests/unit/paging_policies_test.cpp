@@ -52,7 +52,7 @@ TEST(PagingPolicies, StepsShowTheFramesTheVictimAndWhy) {
   EXPECT_EQ(run.steps[5].victim, 0);
   EXPECT_EQ(run.steps[5].why, "it is not used again (loaded earliest)");
   EXPECT_EQ(study::paging_steps(PagingPolicy::clock, refs, 3, {}).steps[3].why,
-            "the hand cleared 3 bits and found frame 0's clear");
+            "the hand cleared 3 bits and found frame 1's clear");
   EXPECT_EQ(study::paging_steps(PagingPolicy::lfu, refs, 3, {}).steps[5].why,
             "it was used fewest times since loaded (1 time)");
   const study::PagingRun early = study::paging_steps(PagingPolicy::fifo, refs, 3, {});

@@ -21,12 +21,15 @@ using study::SchedOptions;
 using study::SchedPolicy;
 
 // The timeline as "A0-2 B2-4 -4-5 ~5-6" (idle has no name; a switch is "~").
-std::string chart(const study::Schedule& s) {
+std::string chart(const study::Timeline& timeline) {
   std::ostringstream out;
-  for (const study::Segment& seg : s.timeline)
-    out << (&seg == &s.timeline.front() ? "" : " ")
-        << seg.process.value_or(seg.switching ? "~" : "-") << seg.start << '-' << seg.end;
+  for (const study::Segment& seg : timeline)
+    out << (&seg == &timeline.front() ? "" : " ") << seg.process.value_or(seg.switching ? "~" : "-")
+        << seg.start << '-' << seg.end;
   return out.str();
+}
+std::string chart(const study::Schedule& s) {
+  return chart(s.timeline);
 }
 
 TEST(SchedPolicies, ShortestRemainingTimeTextbookExample) {
@@ -161,7 +164,7 @@ TEST(SchedPolicies, FeedbackQueuesLastLevelFirstComeFirstServed) {
 }
 
 std::string chart(const study::RtSchedule& s) {
-  return chart(study::Schedule{study::SchedPolicy::fcfs, s.timeline, {}, 0, 0, 0, {}});
+  return chart(s.timeline);
 }
 
 TEST(SchedPolicies, RateMonotonicMissesADeadlineThatEarliestDeadlineFirstMeets) {
@@ -190,6 +193,42 @@ TEST(SchedPolicies, AShortDeadlineIsMissedAndTheJobGivenUpThen) {
   ASSERT_EQ(rm.missed.size(), 1u);
   EXPECT_EQ(rm.missed[0].deadline, 3);
   EXPECT_EQ(chart(study::schedule_periodic(study::RtPolicy::edf, tasks)), "B0-2 A2-6 -6-8");
+}
+
+TEST(SchedPolicies, IoBurstsTakeTheProcessOffTheCpuAndWaitingIsReadyQueueTimeOnly) {
+  // P1: CPU 5, I/O 3, CPU 4, I/O 2, CPU 1; P2: CPU 3, I/O 4, CPU 2.
+  const std::vector<Job> jobs{
+      {"P1", 0, 10, 0, {5, 3, 4, 2, 1}}, {"P2", 2, 5, 0, {3, 4, 2}}, {"P3", 4, 2, 0, {}}};
+  const study::Schedule s = study::schedule(SchedPolicy::fcfs, jobs, {});
+  // At 8 P3 (ready since 4) goes before P1 (back from I/O at 8).
+  EXPECT_EQ(chart(s), "P10-5 P25-8 P38-10 P110-14 P214-16 P116-17");
+  EXPECT_EQ(chart(s.io), "P15-8 P28-12 P114-16");
+  EXPECT_EQ(std::tuple(s.jobs[0].waiting, s.jobs[1].waiting, s.jobs[2].waiting),
+            std::tuple(2LL, 5LL, 4LL));
+  EXPECT_DOUBLE_EQ(s.io_utilisation(), 9.0 / 17.0);
+}
+
+TEST(SchedPolicies, OneIoDeviceServesFirstComeFirstServedUnlessParallel) {
+  const std::vector<Job> jobs{{"A", 0, 3, 0, {2, 5, 1}}, {"B", 0, 3, 0, {2, 5, 1}}};
+  SchedOptions options;
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, jobs, options).io), "A2-7 B7-12");
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, jobs, options)),
+            "A0-2 B2-4 -4-7 A7-8 -8-12 B12-13");
+  options.io_parallel = true;
+  const study::Schedule s = study::schedule(SchedPolicy::srtf, jobs, options);
+  EXPECT_EQ(chart(s.io), "A2-7 B4-9");
+  EXPECT_EQ(chart(s), "A0-2 B2-4 -4-7 A7-8 -8-9 B9-10");
+  EXPECT_EQ(s.jobs[1].waiting, 2);
+}
+
+TEST(SchedPolicies, AJobOfNoTimeEndsAsItIsDispatched) {
+  // Typed workloads the practice diagnosis reads may hold one.
+  const std::vector<Job> jobs{{"A", 0, 0, 0}, {"B", 1, 2, 0}};
+  for (SchedPolicy policy : study::all_sched_policies) {
+    const study::Schedule s = study::schedule(policy, jobs, {});
+    EXPECT_EQ(std::tuple(s.jobs[0].finish, s.jobs[1].finish), std::tuple(0LL, 3LL))
+        << study::policy_name(policy);
+  }
 }
 
 // A unit-by-unit reference: each unit, the rules choose who runs it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "study/inputs/banker_state.h"
 #include "study/inputs/input_error.h"
@@ -86,9 +87,26 @@ TEST(StudyInputs, BadWorkloadsNameTheLineAndField) {
       {"P1 0 1\nP1 2 3\n", "line 2, field 1 (name): 'P1' is already on line 1"},
       {"P\x01 0 1\n", "line 1, field 1 (name): 'P?' holds a control character"},
       {"# nothing\n", "no processes (one a line: name arrival burst [priority])"},
+      {"P1 0 5 io 3\n",
+       "line 1, field 4 (io): io is followed by an I/O burst and then a CPU "
+       "burst"},
+      {"P1 0 5 io 0 2\n",
+       "line 1, field 5 (I/O burst): '0' is not a whole number from 1 to 1000000000"},
+      {"P1 0 5 io 3 4 2 1\n", "line 1: expected name arrival burst [priority], got 8 fields"},
+      {"P1 0 600000000 io 1 600000000\n",
+       "line 1, field 6 (burst): the bursts add up to more than 1000000000"},
   };
   for (const BadInput& c : cases)
     EXPECT_EQ(error_of(c.text, study::parse_workload), c.error) << c.text;
+}
+
+TEST(StudyInputs, AWorkloadLineMayAlternateCpuAndIoBurstsThenAPriority) {
+  study::StringSource source("P1 0 5 io 3 4 io 2 1\nP2 1 2 io 1 1 7\n");
+  study::LineReader lines(source);
+  const std::vector<study::Job> jobs = study::parse_workload(lines);
+  EXPECT_EQ(jobs[0].bursts, (std::vector<long long>{5, 3, 4, 2, 1}));
+  EXPECT_EQ(std::tuple(jobs[0].burst, jobs[0].priority), std::tuple(10LL, 0LL));
+  EXPECT_EQ(std::tuple(jobs[1].burst, jobs[1].priority), std::tuple(3LL, 7LL));
 }
 
 TEST(StudyInputs, TraceAccessesMapToPagesAndSpanningOnesTouchEach) {

@@ -58,9 +58,16 @@ function showPicker(message = "") {
 }
 
 // The page the address asks for: ?program=NAME, a study view
-// (?compare=..., ?practice=...), or the picker.
+// (?compare=..., ?practice=...), or the picker. Back or Forward away from a
+// run whose answers were typed asks first; kept, the run stays as it was.
 function route() {
   const query = new URLSearchParams(location.search);
+  const leaving = byId("run-name").textContent;
+  if (runHoldsAnswers() && query.get("program") !== leaving &&
+      !window.confirm(`Leave ${leaving}? The answers typed and the transcript of this run will be lost.`)) {
+    history.pushState({ program: leaving }, "", `?program=${leaving}`);
+    return;
+  }
   const asked = query.get("program");
   if (openStudyView(query)) {
     clearRun();
@@ -87,6 +94,14 @@ for (const program of programs) {
   item.append(button, about);
   byId("programs").append(item);
 }
+
+// A reload or leaving the page loses the files in memory and a run's typed
+// answers: the browser asks first, in its own words.
+window.addEventListener("beforeunload", (event) => {
+  if (files.size === 0 && !runHoldsAnswers()) return;
+  event.preventDefault();
+  event.returnValue = "";
+});
 
 byId("restart").addEventListener("click", () => startAgain());
 byId("stop").addEventListener("click", () => {

@@ -47,8 +47,3 @@ async function upload(fileList) {
   return names;
 }
 
-window.addEventListener("beforeunload", (event) => {
-  if (files.size === 0) return;
-  event.preventDefault();
-  event.returnValue = "";  // the browser asks in its own words
-});

@@ -32,6 +32,11 @@ function runIsLive() {
   return current !== null && current.module !== undefined && !current.ended;
 }
 
+// A run still going whose answers a student has typed: leaving would lose them.
+function runHoldsAnswers() {
+  return runIsLive() && current.answered;
+}
+
 function typeKeys(bytes) {
   if (!runIsLive()) return;
   current.keys.push(bytes);
@@ -114,7 +119,10 @@ function pageSide(run) {
     screen(rows, column, row) {
       if (run === current) showScreen(rows, column, row);
     },
-    answer(bytes) { addTranscript(run, utf8.decode(bytes)); },
+    answer(bytes) {
+      run.answered = true;
+      addTranscript(run, utf8.decode(bytes));
+    },
     answersPasted() { return run.pasted !== null; },
     pastedLine(most) {
       const rest = run.pasted.subarray(run.pastedAt);
@@ -143,6 +151,7 @@ function pageSide(run) {
 function start(name, args = [], pasted = null) {
   clearRun();
   const run = { name, args, keys: [], waiter: null, ended: false, interrupted: false,
+                answered: false,
                 module: undefined, transcript: new Transcript(),
                 pasted: pasted === null ? null : new TextEncoder().encode(pasted), pastedAt: 0 };
   current = run;

@@ -2,7 +2,8 @@
 // console's screen model as a terminal shows its cells; in graphics mode the
 // 640x480 graphics screen takes its place (the dialogue is drawn on it too),
 // and once graphics mode ends its last picture stays under the text screen,
-// marked as ended. Both are sized to the window here.
+// marked as ended (above it once the program has ended: page.css). Both are
+// sized to the window here.
 const byId = (id) => document.getElementById(id);
 const screenFrame = byId("screen");
 const screenText = byId("screen-text");
@@ -102,21 +103,26 @@ function measureCell() {
 }
 
 // The text screen: 16 px characters, smaller when 80 columns would not fit
-// the width. The graphics screen: the largest whole scale at which all of it
-// fits the window's width and the height below the controls; a fraction of
-// 1 when not even that fits (a phone, a high zoom).
+// the width or 25 rows the height below the controls (the file and argument
+// rows among them); a window too low for 25 rows of 12 px (a high zoom)
+// scrolls instead. The graphics
+// screen: the largest whole scale at which all of it fits the window's width
+// and the height below the controls; a fraction of 1 when not even that fits
+// (a phone, a high zoom).
 function fitScreens() {
   const area = screenFrame.parentElement;
   const width = area.clientWidth;
   if (width === 0) return;  // not shown
   if (!cellMeasured) measureCell();
+  const controls = area.getBoundingClientRect().top - byId("run").getBoundingClientRect().top;
+  const roomWidth = width - 4, roomHeight = window.innerHeight - controls - 4 - 8;
   const border = 6;  // each side: 4 px padding, 2 px border
-  cellSize = Math.min(16, (width - 2 * border - 1) / (80 * cellRatio));
+  const byWidth = (width - 2 * border - 1) / (80 * cellRatio);
+  const byHeight = (roomHeight - 2 * border) / (25 * 1.25);
+  cellSize = Math.min(16, byWidth, byHeight >= 12 ? byHeight : Infinity);
   screenFrame.style.setProperty("--cell", `${cellSize}px`);
   placeCursor();
 
-  const controls = area.getBoundingClientRect().top - byId("run").getBoundingClientRect().top;
-  const roomWidth = width - 4, roomHeight = window.innerHeight - controls - 4 - 8;
   const fit = Math.min(roomWidth / 640, roomHeight / 480);
   const scale = fit >= 1 ? Math.floor(fit) : Math.max(0.25, fit);
   canvas.style.width = `${640 * scale}px`;

@@ -33,7 +33,7 @@ const compareFamilies = {
     rules: "Empty frames fill in order first; opt evicts the page used farthest in the future; " +
       "ties in opt and lfu go to the page loaded earliest.",
     tables: [{ name: "references", caption: "The reference string: one page a row",
-               columns: ["page"], item: "reference",
+               columns: ["page"], item: "reference", oneLine: true,
                rows: "1 2 3 4 1 2 5 1 2 3 4 5".split(" ").map((page) => [page]) }],
     options: [{ name: "frames", label: "Frame counts (a list or range)", value: "1-7" }],
     policies: ["fifo", "lru", "opt", "lfu", "clock", "random"],
@@ -45,7 +45,7 @@ const compareFamilies = {
     rules: "sstf breaks ties toward the lower cylinder; cscan's and clook's returns count as " +
       "head movement.",
     tables: [{ name: "requests", caption: "The request queue: one cylinder a row",
-               columns: ["cylinder"], item: "request",
+               columns: ["cylinder"], item: "request", oneLine: true,
                rows: "98 183 37 122 14 124 65 67".split(" ").map((cylinder) => [cylinder]) }],
     options: [{ name: "head", label: "Head starts at", value: "53", number: true },
               { name: "cylinders", label: "Cylinders", value: "200", number: true },
@@ -78,19 +78,26 @@ const compareFamilies = {
     results: deadlockResults,
   },
   translate: {
-    heading: "Translate addresses through a page table",
+    heading: "Translate addresses",
     rules: "The page number is the address's high bits, the offset its low bits; physical = " +
       "frame × page size + offset. With two or three levels an upper entry names the next " +
-      "table; a TLB keeps valid translations only, so a fault is a miss.",
+      "table; a TLB keeps valid translations only, so a fault is a miss. Through segments, " +
+      "an offset at or past the limit is a segmentation fault, else physical = base + offset.",
     tables: [{ name: "table", caption: "The page table: a page and its frame (- for invalid)",
                columns: ["page", "frame"], item: "entry",
                rows: [["0", "12"], ["1", "3"], ["2", "-"], ["3", "40"], ["5", "7"], ["17", "21"],
                       ["18", "22"], ["63", "9"]] },
-             { name: "addresses", caption: "The addresses: decimal, or hex with 0x",
+             { name: "segments", caption: "The segment table, for translating through segments",
+               columns: ["segment", "base", "limit", "grows"], item: "segment",
+               rows: [["code", "32K", "2K", ""], ["heap", "34K", "3K", ""], ["spare", "0", "0", ""],
+                      ["stack", "28K", "2K", "grows-down"]] },
+             { name: "addresses", caption: "The addresses: decimal, hex with 0x, or segment:offset",
                columns: ["address"], item: "address",
                rows: ["0x0123", "0x0c10", "0x4404", "0xfffe", "0x0123", "0x0800", "0x2400"]
                  .map((address) => [address]) }],
-    options: [{ name: "page_size", label: "Page size (a power of two; 1K, 4096, ...)", value: "1K" },
+    options: [{ name: "through", label: "Translate through", value: "page table",
+                choices: ["page table", "segment table"] },
+              { name: "page_size", label: "Page size (a power of two; 1K, 4096, ...)", value: "1K" },
               { name: "address_bits", label: "Address bits", value: "16", number: true },
               { name: "levels", label: "Levels of the page table (1, 2 or 3)", value: "2", number: true },
               { name: "tlb", label: "TLB entries (0: none)", value: "2", number: true },
@@ -98,8 +105,14 @@ const compareFamilies = {
               { name: "memory_ns", label: "A memory access, in ns", value: "100", number: true },
               { name: "tlb_ns", label: "A TLB lookup, in ns", value: "20", number: true }],
     policies: [],
-    input: ([, addresses]) => addresses.map((row) => row[0]).join("\n"),
-    fileOptions: ([table]) => ({ table: table.map((row) => row.join(" ").trim()).join("\n") }),
+    input: ([, , addresses]) => addresses.map((row) => row[0]).join("\n"),
+    // The table chosen goes as the file the command's option names.
+    fileOptions: ([table, segments], options) => {
+      const through = options.through;
+      delete options.through;
+      const lines = (rows) => rows.map((row) => row.join(" ").trim()).join("\n");
+      return through === "segment table" ? { segments: lines(segments) } : { table: lines(table) };
+    },
     results: translateResults,
   },
   alloc: {
@@ -160,13 +173,14 @@ function compareUpdater(name, family, tables, section, results, summary) {
     const chosen = [...section.querySelectorAll("[data-policy]:checked")].map((box) => box.value);
     if (family.policies.length) options.policies = chosen;
     const input = family.input(tables.map((t) => t.rows));
-    Object.assign(options, family.fileOptions?.(tables.map((t) => t.rows)));
+    Object.assign(options, family.fileOptions?.(tables.map((t) => t.rows), options));
     const answer = family.policies.length && !chosen.length
       ? { error: "choose at least one policy" }
       : await studyCall("compare.run", { family: name, input, options });
     results.dataset.input = input;
     results.dataset.options = JSON.stringify(options);
-    showComparison(family, answer, results, summary);
+    if (answer.error) answer.error = markBadCell(family, section, answer.error);
+    showComparison(name, family, answer, results, summary);
     running = false;
     if (again) {
       again = false;
@@ -178,7 +192,28 @@ function compareUpdater(name, family, tables, section, results, summary) {
   return update;
 }
 
-function showComparison(family, answer, results, summary) {
+// A message of bad input names the line and field of the file the table was
+// written as: it is said as the table's cell (request 2, not line 1, field
+// 2), and that cell is marked; the marks of the last message go.
+function markBadCell(family, section, error) {
+  for (const field of section.querySelectorAll("[data-table] input[aria-invalid]"))
+    field.removeAttribute("aria-invalid");
+  const found = /^line (\d+), field (\d+)(?: \([^)]*\))?/.exec(error);
+  const table = family.tables[0];
+  if (!found || family.tables.length > 1) return error;
+  const [line, field] = [Number(found[1]), Number(found[2])];
+  const [row, column] = table.oneLine ? [field, 1] : [line, field];
+  const cell = section.querySelector(`[data-table="${table.name}"] tbody`)?.rows[row - 1]?.cells[column];
+  const input = cell?.querySelector("input");
+  if (!input) return error;
+  input.setAttribute("aria-invalid", "true");
+  const named = table.columns.length > 1 ? `${table.item} ${row}, ${table.columns[column - 1]}`
+                                         : `${table.item} ${row}`;
+  return named + error.slice(found[0].length);
+}
+
+function showComparison(name, family, answer, results, summary) {
+  for (const link of results.querySelectorAll("a[data-export]")) URL.revokeObjectURL(link.href);
   results.dataset.json = answer.error ? "" : JSON.stringify(answer.json);
   if (answer.error) {
     results.replaceChildren(element("p", { role: "alert", class: "compare-error" }, answer.error));
@@ -188,7 +223,21 @@ function showComparison(family, answer, results, summary) {
   const [line, ...parts] = family.results(answer.json);
   summary.textContent = line;
   results.replaceChildren(...parts,
-    element("figure", {}, studyPicture(answer.svg, "The comparison's charts")));
+    element("figure", {}, studyPicture(answer.svg, "The comparison's charts")),
+    comparisonDownloads(name, answer));
+}
+
+// The results as files, as `osdemo compare --json`, `--csv` and `--svg` write them.
+function comparisonDownloads(name, answer) {
+  const link = (text, type, extension) => {
+    const made = element("a", { download: `compare-${name}.${extension}`, "data-export": extension },
+                         extension.toUpperCase());
+    made.href = URL.createObjectURL(new Blob([text], { type }));
+    return made;
+  };
+  return element("p", {}, "Download the results: ",
+                 link(`${JSON.stringify(answer.json, null, 2)}\n`, "application/json", "json"), ", ",
+                 link(answer.csv, "text/csv", "csv"), ", ", link(answer.svg, "image/svg+xml", "svg"));
 }
 
 // An input table: a text field per cell, each named by its row and column;
@@ -237,7 +286,7 @@ function editableTable(table, changed) {
     wrapper.append(add);
   }
   render();
-  return wrapper;
+  return keyboardScrollable(wrapper, table.caption);
 }
 
 function optionField(option, changed) {
@@ -313,9 +362,10 @@ function translateResults(json) {
     (tlb ? `; TLB hit ratio ${tlb.hit_ratio}, effective access time ${tlb.effective_access_ns} ns.` : ".");
   const walk = (a) => a.walk.map((s) => `L${s.level}[${s.index}]=${s.entry ?? "-"}`).join(" ");
   return [line,
-    resultTable("Each address", ["address", "page", "offset", "walk", ...(tlb ? ["tlb"] : []), "physical", "fault"],
-                json.addresses.map((a) => [a.address, a.page, a.offset, walk(a), ...(tlb ? [a.tlb] : []),
-                                           a.physical ?? "-", a.fault ?? ""]))];
+    resultTable("Each address", ["address", "page or segment", "offset", "walk", ...(tlb ? ["tlb"] : []),
+                                 "physical", "fault"],
+                json.addresses.map((a) => [a.address, a.page ?? a.segment ?? "-", a.offset, walk(a),
+                                           ...(tlb ? [a.tlb] : []), a.physical ?? "-", a.fault ?? ""]))];
 }
 
 function allocResults(json) {

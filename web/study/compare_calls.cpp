@@ -1,16 +1,17 @@
 // compare_calls.cpp: the policy comparisons in the page.
-//   compare.run {family, input, options} -> {"json", "svg"}
+//   compare.run {family, input, options} -> {"json", "csv", "svg"}
 // input: the text a file of that family would hold; options: the command's
 // options by name, each optional: "policies": [...], "quantum",
 // "rr_order": "preempted-first", "mlfq_quanta": "2,4,8", "mlfq_boost",
-// "aging", "switch_cost", "tickets": "3,1,2", "stride_constant", "frames":
+// "aging", "switch_cost", "io": "parallel", "tickets": "3,1,2", "stride_constant", "frames":
 // "1-7", "seed" (of lottery and of paging's random), "head", "cylinders",
 // "direction": "up" or "down"; for translate "page_size": "4K",
 // "address_bits", "levels", "level_bits", "tlb", "tlb_policy", "memory_ns",
-// "tlb_ns", "fault_rate", "fault_ns", "table" (a page table file's text);
+// "tlb_ns", "fault_rate", "fault_ns", "table" (a page table file's text),
+// "segments" (a segment table file's text: segmentation), "segment_bits";
 // for alloc "holes", "partitions", "memory", "min_block", "compact". "json"
-// is what `osdemo compare --json` writes for the same input, "svg" its
-// --svg picture.
+// is what `osdemo compare --json` writes for the same input, "csv" its --csv
+// figures, "svg" its --svg picture.
 #include <stdexcept>
 
 #include "study/compare/compare.h"
@@ -30,6 +31,7 @@ study::CompareOptions options_of(const json& given) {
   if (given.contains("tickets"))
     o.sched.tickets = study::tickets_of(given["tickets"].get<std::string>());
   o.sched.seed = given.value("seed", o.sched.seed);
+  o.sched.io_parallel = given.value("io", std::string()) == "parallel";
   o.sched.stride_constant = given.value("stride_constant", o.sched.stride_constant);
   o.sched.mlfq_boost = given.value("mlfq_boost", o.sched.mlfq_boost);
   o.sched.aging = given.value("aging", o.sched.aging);
@@ -52,6 +54,9 @@ study::CompareOptions options_of(const json& given) {
   t.costs.fault_ns = given.value("fault_ns", t.costs.fault_ns);
   t.seed = given.value("seed", t.seed);
   t.table = given.value("table", t.table);
+  t.segments = given.value("segments", t.segments);
+  t.segmented = given.contains("segments");
+  t.segment_bits = given.value("segment_bits", t.segment_bits);
   study::AllocOptions& a = o.alloc;
   a.holes = given.value("holes", a.holes);
   a.partitions = given.value("partitions", a.partitions);
@@ -68,6 +73,7 @@ json run(const json& request) {
   const std::string input = request.at("input").get<std::string>();
   const study::CompareOptions options = options_of(request.value("options", json::object()));
   return {{"json", json::parse(study::compare_json(*family, input, options))},
+          {"csv", study::compare_csv(*family, input, options)},
           {"svg", study::compare_svg(*family, input, options)}};
 }
 

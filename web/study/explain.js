@@ -65,11 +65,13 @@ function showExplanation(panel, explained) {
     parts.push(element("figure", { class: "explain-chart" },
                        studyPicture(explained.svg, `How ${explained.program} ran: the chart`)));
   }
-  parts.push(...explained.tables.map(studyTable));
+  // Back and Next sit right under the chart, above the tables they mark.
   const steps = explained.steps.map((step) => step.text);
+  if (steps.length) parts.push(stepControls(panel, explained));
+  parts.push(...explained.tables.map(studyTable));
   if (steps.length) {
     parts.push(element("h4", {}, explained.stopped ? "What it had read" : "What happened"),
-               studyList("ol", steps), stepControls(panel, explained));
+               studyList("ol", steps));
   }
   if (explained.figures.length) {
     parts.push(element("h4", {}, "How the figures come about"), studyList("ul", explained.figures));
@@ -79,7 +81,9 @@ function showExplanation(panel, explained) {
 }
 
 // Back and Next, and the line that says, for a screen reader too, which step
-// is marked.
+// is marked. A button that the first or last step disables hands the focus
+// to the other, so the keyboard stays on the controls; the marked row and
+// item of the list are scrolled into view.
 function stepControls(panel, explained) {
   const back = element("button", { type: "button", "data-step": "back" }, "Back");
   const next = element("button", { type: "button", "data-step": "next" }, "Next");
@@ -90,6 +94,8 @@ function stepControls(panel, explained) {
     markStep(panel, explained, step);
     back.disabled = step <= 0;
     next.disabled = step >= explained.steps.length - 1;
+    if (document.activeElement === document.body || document.activeElement.disabled)
+      (back.disabled ? next : back).focus();
     at.textContent = `Step ${step + 1} of ${explained.steps.length}: ${explained.steps[step].text}`;
   };
   back.addEventListener("click", () => go(step - 1));

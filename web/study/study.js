@@ -71,11 +71,31 @@ function studyTable(table) {
   })));
   const caption = table.caption ? [element("caption", {}, table.caption)] : [];
   return studyScroll(element("table", { class: "study-table" }, ...caption,
-                             element("thead", {}, head), element("tbody", {}, ...rows)));
+                             element("thead", {}, head), element("tbody", {}, ...rows)),
+                     table.caption || table.header.join(", "));
 }
 
-function studyScroll(wide) {
-  return element("div", { class: "study-scroll" }, wide);
+function studyScroll(wide, label) {
+  return keyboardScrollable(element("div", { class: "study-scroll" }, wide), label);
+}
+
+// A box that scrolls sideways when its content is wider than it: while it
+// does, it takes the focus (a named region), so the arrow keys scroll it.
+// Its size and its content's are watched.
+const scrollWatcher = new ResizeObserver((entries) => {
+  for (const { target } of entries) {
+    const box = target.closest("[data-scrolls]");
+    if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
+    else box.removeAttribute("tabindex");
+  }
+});
+function keyboardScrollable(box, label) {
+  box.setAttribute("role", "region");
+  box.setAttribute("aria-label", label);
+  box.dataset.scrolls = "";
+  scrollWatcher.observe(box);
+  if (box.firstElementChild) scrollWatcher.observe(box.firstElementChild);
+  return box;
 }
 
 // An SVG picture of the study layer as an element of the page, its text kept

@@ -21,6 +21,9 @@
 //                                 phone's keyboard does, then committed; records what showed
 //                 {upload: [{name, base64}]} put in through the file field
 //                 {see: TEXT}     waits until the text screen shows TEXT
+//                 {leave: "reload" | "back"} a reload or Back tried while the run
+//                                 goes on, each dialog the page shows dismissed;
+//                                 records the dialogs and whether the run stayed
 //                 {probe: true}   records the focus, the cursor, the scroll and the layout
 //               before each answer, key, paste and stop, and at the end, a snapshot records
 //               the text screen and its cursor (and the canvas, with "canvas": true)
@@ -92,6 +95,7 @@ function layoutOf() {
     state: box("state"), cursor: box("cursor"), text: box("screen-text"), graphics: box("graphics"),
     graphicsEnded: box("graphics-ended"), answers: box("answers"),
     scale: document.getElementById("graphics").dataset.scale,
+    graphicsOpacity: getComputedStyle(document.getElementById("graphics")).opacity,
   };
 }
 
@@ -157,6 +161,22 @@ async function doStep(page, step, result) {
     await page.keyboard.press("Control+c");
   } else if (step.click || step.tap) {
     await clickAt(page, step.click || step.tap, Boolean(step.tap));
+  } else if (step.leave) {
+    const dialogs = [];
+    const dismiss = (dialog) => {
+      dialogs.push(dialog.type());
+      dialog.dismiss();
+    };
+    page.on("dialog", dismiss);
+    // Back is told to the page after goBack returns: until it asks or leaves.
+    const asked = page.waitForEvent("dialog", wait).catch(() => {});
+    if (step.leave === "reload") await page.reload({ timeout: 2000 }).catch(() => {});
+    else await page.goBack({ timeout: 2000 }).catch(() => {});
+    await Promise.race([asked, page.waitForSelector("#picker:not([hidden])", wait)]);
+    page.off("dialog", dismiss);
+    result.left.push({ dialogs, ...(await page.evaluate(() => ({
+      url: location.search, run: !document.getElementById("run").hidden,
+      waiting: document.getElementById("screen").dataset.waiting || "" }))) });
   } else if (step.see !== undefined) {
     await page.waitForFunction((text) => document.getElementById("screen-text").textContent
       .includes(text), step.see, wait);
@@ -284,7 +304,7 @@ async function finish(page, context, script, result) {
 // One session in a context of its own.
 async function session(script) {
   const result = { requests: [], errors: [], snapshots: [], downloads: {}, probes: [],
-                   composing: [] };
+                   composing: [], left: [] };
   const context = await newContext(script);
   context.on("request", (request) => result.requests.push(request.url()));
   const page = await context.newPage();

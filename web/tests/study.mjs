@@ -13,6 +13,7 @@
 //     {select: SELECTOR, value}  a choice made
 //     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
 //     {read: true}             a snapshot of the study views (see views())
+//     {exports: true}          the comparison's downloads read, by extension
 // Every step waits until the view has shown its answer. The browser is the
 // system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium); no browser is
 // ever downloaded.
@@ -56,6 +57,11 @@ function views() {
     back: panel.querySelector('[data-step="back"]')?.disabled ?? null,
     next: panel.querySelector('[data-step="next"]')?.disabled ?? null,
     lists: [...panel.querySelectorAll("ul")].map((list) => texts("li", list)),
+    // How far below the chart's bottom Back and Next stand; what has the focus.
+    controlsBelowChart: panel.querySelector(".explain-chart") && panel.querySelector(".step-controls")
+      ? panel.querySelector(".step-controls").getBoundingClientRect().top -
+        panel.querySelector(".explain-chart").getBoundingClientRect().bottom : null,
+    focused: document.activeElement.dataset.step ?? document.activeElement.tagName,
   };
   const compareView = shown("[data-compare]");
   const results = compareView && compareView.querySelector(".compare-results");
@@ -68,6 +74,7 @@ function views() {
     summary: compareView.querySelector("[data-compare-summary]")?.textContent ?? null,
     tables: [...(results ? results.querySelectorAll("table") : [])].map(table),
     svg: results && results.querySelector("svg") ? true : false,
+    invalid: [...compareView.querySelectorAll('input[aria-invalid="true"]')].map((f) => f.getAttribute("aria-label")),
   };
   const practiceView = shown("[data-practice]");
   const practice = practiceView && {
@@ -96,7 +103,7 @@ const browser = await chromium.launch({
 });
 // One session in a context of its own.
 async function session(script) {
-  const result = { requests: [], errors: [], snapshots: [] };
+  const result = { requests: [], errors: [], snapshots: [], exports: null };
   const context = await browser.newContext({ viewport: script.viewport || { width: 1400, height: 1100 } });
   context.on("request", (request) => result.requests.push(request.url()));
   const page = await context.newPage();
@@ -140,6 +147,10 @@ async function session(script) {
       await page.keyboard.press(step.press);
     } else if (step.focus) {
       await page.focus(step.focus);
+    } else if (step.exports) {
+      result.exports = await page.evaluate(async () => Object.fromEntries(await Promise.all(
+        [...document.querySelectorAll("a[data-export]")].map(async (link) =>
+          [link.dataset.export, { name: link.download, text: await (await fetch(link.href)).text() }]))));
     }
     await settled();
     if (step.read) result.snapshots.push(await page.evaluate(views));

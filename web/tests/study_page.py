@@ -12,9 +12,10 @@ from page import PAGE
 DRIVER = Path(__file__).with_name("study.mjs")
 
 
-def drive_views(scripts):
+def drive_views(scripts, exports=False):
     """Runs the sessions; checks that each asked for nothing outside the page
-    and raised no script error. Returns each session's snapshots."""
+    and raised no script error. Returns each session's snapshots (with
+    exports, each session's snapshots and downloads read)."""
     done = subprocess.run(["node", str(DRIVER)],
                           input=json.dumps([dict(page=str(PAGE), **s) for s in scripts]),
                           capture_output=True, text=True, timeout=600)
@@ -24,6 +25,8 @@ def drive_views(scripts):
         outside = [u for u in result["requests"] if urlsplit(u).scheme not in ("file", "data", "blob")]
         assert outside == [], f"the page asked for {outside}"
         assert result["errors"] == [], f"the page's script failed: {result['errors']}"
+    if exports:
+        return [(result["snapshots"], result["exports"]) for result in results]
     return [result["snapshots"] for result in results]
 
 

@@ -17,19 +17,25 @@ FLAGS = {"quantum": "--quantum", "switch_cost": "--switch-cost", "rr_order": "--
          "tlb_ns": "--tlb-ns", "holes": "--holes"}
 
 
-def native(family, view, tmp_path):
-    """osdemo compare on the input and options the page compared, the input
-    piped in as a file would hold it."""
+def command_options(view, tmp_path):
+    """The command's options for the options the page compared with."""
     options = []
     for name, value in view["options"].items():
-        if name == "table":  # the page table, a file of the command's
-            (tmp_path / "table.txt").write_text(value)
-            options += ["--table", tmp_path / "table.txt"]
+        if name in ("table", "segments"):  # a table, a file of the command's
+            (tmp_path / f"{name}.txt").write_text(value)
+            options += [f"--{name}", tmp_path / f"{name}.txt"]
         elif name == "policies":
             options += ["--policies", ",".join(value)]
         else:
             options += [FLAGS[name], str(value)]
-    done = tool("osdemo-compare", family, "--json", tmp_path / "out.json", *options,
+    return options
+
+
+def native(family, view, tmp_path):
+    """osdemo compare on the input and options the page compared, the input
+    piped in as a file would hold it."""
+    done = tool("osdemo-compare", family, "--json", tmp_path / "out.json",
+                *command_options(view, tmp_path),
                 answers=view["input"].encode(), cwd=tmp_path)
     if done.returncode != 0:
         return done.stderr.decode()
@@ -64,6 +70,15 @@ EDITS = {
 }
 
 
+def test_translating_through_the_segment_table_is_the_commands(tmp_path):
+    steps = [{"select": "#compare-option-through", "value": "segment table"},
+             {"fill": '[aria-label="address 1, address"]', "value": "stack:1024"},
+             {"fill": '[aria-label="segment 2, limit"]', "value": "1K"}]
+    view = drive_views([{"query": "?compare=translate", "steps": steps}])[0][-1]["compare"]
+    assert view["error"] is None and view["json"]["mode"] == "segmentation"
+    assert view["json"] == native("translate", view, tmp_path)
+
+
 @pytest.mark.parametrize("family", EDITS)
 def test_the_results_are_the_commands_for_the_input_before_and_after_edits(family, tmp_path):
     steps = [{"read": True}] + EDITS[family]
@@ -94,12 +109,37 @@ def test_the_edited_input_is_what_was_typed():
     assert waiting["header"] == ["process"] + view["options"]["policies"]
 
 
-def test_bad_input_gets_the_commands_message(tmp_path):
-    steps = [{"fill": '[aria-label="process 3, arrival"]', "value": "soon"}]
-    view = drive_views([{"query": "?compare=sched", "steps": steps}])[0][-1]["compare"]
-    message = native("sched", view, tmp_path)
-    assert message == f"osdemo compare: standard input: {view['error']}\n"
+# The command names the line and field of its input; the page names the
+# table's cell it came from and marks it.
+@pytest.mark.parametrize("family, cell, value, line_and_field", [
+    ("sched", "process 3, arrival", "soon", "line 3, field 2 (arrival)"),
+    ("disk", "request 2, cylinder", "far", "line 1, field 2 (cylinder)"),
+    ("paging", "reference 4, page", "x", "line 1, field 4 (page)"),
+])
+def test_bad_input_gets_the_commands_message_with_its_cell_named_and_marked(
+        family, cell, value, line_and_field, tmp_path):
+    steps = [{"fill": f'[aria-label="{cell}"]', "value": value}]
+    view = drive_views([{"query": f"?compare={family}", "steps": steps}])[0][-1]["compare"]
+    message = native(family, view, tmp_path)
+    named = cell if family == "sched" else cell.split(",")[0]
+    assert message == f"osdemo compare: standard input: {view['error'].replace(named, line_and_field)}\n"
+    assert view["error"].startswith(f"{named}: '{value}' is not a whole number")
+    assert view["invalid"] == [cell]
     assert view["json"] is None
+
+
+@pytest.mark.parametrize("family", ["sched", "paging"])
+def test_the_results_download_as_the_commands_json_csv_and_svg(family, tmp_path):
+    [(snapshots, exports)] = drive_views([{"query": f"?compare={family}",
+                                           "steps": [{"exports": True}]}], exports=True)
+    view = snapshots[-1]["compare"]
+    done = tool("osdemo-compare", family, "--json", "out.json", "--csv", "out.csv", "--svg", "out.svg",
+                *command_options(view, tmp_path), answers=view["input"].encode(), cwd=tmp_path)
+    assert done.returncode == 0, done.stderr
+    assert {e: exports[e]["name"] for e in exports} == {e: f"compare-{family}.{e}" for e in ("json", "csv", "svg")}
+    assert json.loads(exports["json"]["text"]) == json.loads((tmp_path / "out.json").read_text())
+    assert exports["csv"]["text"] == (tmp_path / "out.csv").read_text()
+    assert exports["svg"]["text"] == (tmp_path / "out.svg").read_text()
 
 
 def test_an_unknown_family_lists_the_four():

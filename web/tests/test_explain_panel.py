@@ -126,6 +126,20 @@ def test_next_and_back_mark_the_step_in_the_list_the_chart_and_the_table():
     assert [row[0] for row in panel["tables"][0]["atStep"]] == [False, False, True, False]
 
 
+def test_back_and_next_stand_under_the_chart_and_keep_the_focus_at_the_last_step():
+    # turnque's twelve steps by Next alone: at the last, Next is disabled
+    # and the focus is on Back, still on the controls.
+    steps = [{"paste": TURNQUE, "read": True}, {"focus": '[data-step="next"]'},
+             *[{"press": "Enter"}] * 12]
+    snapshots = drive_views([{"query": "?program=turnque", "viewport": {"width": 1280, "height": 720},
+                              "steps": steps}])[0]
+    assert 0 <= snapshots[0]["explain"]["controlsBelowChart"] < 40
+    panel = snapshots[-1]["explain"]
+    assert len(panel["steps"]) == 12
+    assert panel["current"] == 11 and panel["next"] is True
+    assert panel["focused"] == "back"
+
+
 def test_a_paging_step_marks_its_column_of_the_frame_table():
     steps = [{"paste": FARSIGHT}, {"click": '[data-step="next"]'}, {"click": '[data-step="next"]'},
              {"click": '[data-step="next"]', "read": True}]

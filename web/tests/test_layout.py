@@ -38,10 +38,26 @@ def test_the_graphics_screen_takes_the_text_screens_place_at_the_largest_scale_t
         assert not fits(graphics, waiting, scale + 1), window
         assert graphics["top"] >= state["bottom"] >= state["top"] >= 0, window
         assert waiting["scrollWidth"] <= window["width"], window
-        # Leaving graphics mode shows on the canvas; the text screen is back.
+        # Leaving graphics mode shows on the canvas; the text screen is back,
+        # under the last picture, which stays in place at full strength.
         assert ended["text"]["shown"] and ended["graphicsEnded"]["shown"], window
+        assert ended["graphics"]["top"] == graphics["top"] < ended["text"]["top"], window
+        assert ended["graphicsOpacity"] == "1", window
         assert not waiting["graphicsEnded"]["shown"], window
         assert page["status"] == "0"
+
+
+@pytest.mark.parametrize("program, steps", [
+    ("texttaly", [("answer", "enter the file name: ", "missing.txt")]),
+    ("dupargs", []),
+])
+def test_the_file_and_argument_rows_leave_the_whole_text_screen_in_view(program, steps):
+    arguments = {"arguments": "missing.txt out.txt"} if program == "dupargs" else {}
+    page = drive(dict(page=str(PAGE), program=program, viewport={"width": 1280, "height": 720},
+                      steps=page_steps([PROBE, *steps]), **arguments))
+    probe = page["probes"][0]
+    assert 0 <= probe["state"]["top"] < probe["text"]["top"] < probe["text"]["bottom"] <= 720
+    assert page["status"] == "1"
 
 
 @pytest.mark.parametrize("window, phone", [({"width": 375, "height": 667}, True),

@@ -80,6 +80,18 @@ def test_realtime_json_names_the_missed_deadlines_and_the_bound():
     assert (edf["missed"], edf["bound"]["limit"], edf["hyperperiod"]) == ([], 1.0, 400)
 
 
+def test_io_bursts_are_segments_marked_io_and_a_row_of_the_chart():
+    out = json_of("sched", "--policies", "fcfs", EXAMPLES / "io-bursts.txt")
+    fcfs = out["policies"][0]
+    assert [(s["process"], s["start"], s["end"]) for s in fcfs["segments"] if s.get("io")] == [
+        ("P1", 5, 8), ("P2", 8, 12), ("P1", 14, 16)]
+    assert [p["waiting"] for p in fcfs["processes"]] == [2, 5, 4]
+    text = compare("sched", "--policies", "fcfs", "--ascii", EXAMPLES / "io-bursts.txt")
+    assert "\nI/O device\nP1                P2                      idle        P1\n" in \
+        text.stdout.decode()
+    assert "52.9% of the I/O device" in text.stdout.decode()
+
+
 def test_a_switch_is_drawn_and_marked_as_a_switch():
     out = json_of("sched", "--policies", "fcfs", "--switch-cost", "1",
                   stdin=b"A 0 3\nB 1 2\nC 10 2\n")
@@ -138,12 +150,14 @@ def test_csv_and_svg_files_are_written_and_parse(args, tmp_path):
     assert root.find("{http://www.w3.org/2000/svg}title").text
 
 
-def test_sched_csv_has_a_row_per_policy_and_process():
+def test_sched_csv_has_a_row_per_policy_and_process_with_its_averages_and_switches():
     done = compare("sched", "--policies", "fcfs,sjf", "--csv", "-", EXAMPLES / "workload.txt")
     rows = list(csv.DictReader(io.StringIO(done.stdout.decode())))
     assert [(r["policy"], r["process"], r["waiting"]) for r in rows[:2]] == [
         ("fcfs", "P1", "0"), ("fcfs", "P2", "7")]
     assert len(rows) == 8
+    assert [(r["average_waiting"], r["context_switches"]) for r in (rows[0], rows[4])] == [
+        ("8.75", "3"), ("7.75", "3")]
 
 
 def test_a_real_memory_trace_maps_to_pages():

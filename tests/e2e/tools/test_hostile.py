@@ -455,3 +455,24 @@ def test_every_name_is_inert_where_it_lands(world, user):
     assert not any(line.startswith(b"zed") for line in done.stdout.splitlines())
     failure = ElementTree.parse(reports / "report.xml").find(".//failure")
     assert "unexpected file \\xEF\\xBF\\xBE" in failure.text, failure.text
+
+
+def test_a_students_program_is_their_own_file(world):
+    """A link to a classmate's program or to one elsewhere is not graded."""
+    base, suites, outside, _ = world
+    students = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
+    for id in ("alice", "mallory", "eve"):
+        (students / id).mkdir()
+    (students / "alice" / "inorder").write_text("#!/bin/sh\necho mine\n")
+    (students / "alice" / "inorder").chmod(0o755)
+    (students / "mallory" / "inorder").symlink_to("../alice/inorder")
+    (students / "eve" / "inorder").symlink_to(program("inorder"))
+    subprocess.run(["chmod", "-R", "a+rX", str(students)], check=True)
+    done = subprocess.run([str(BIN / "osdemo-grade"), str(suites["one"]), "--class", str(students),
+                           "--no-sandbox", "--", "inorder"], capture_output=True, timeout=120)
+    assert done.returncode == 1, done.stderr
+    lines = done.stdout.decode().splitlines()
+    assert lines[:3] == [
+        "alice score 0 of 1: 0 passed, 1 failed, 0 timeout, 0 crash, 0 too much output",
+        "eve score 0 of 1: inorder is a link to a file outside eve/",
+        "mallory score 0 of 1: inorder is a link to another student's file"], lines
