@@ -59,9 +59,10 @@ void write_class_outputs(const ClassOutputs& outputs, const std::string& suite_n
   if (!outputs.html.empty())
     write_file(outputs.html, class_report_html(suite_name, students,
                                                link_prefix(outputs.html, outputs.feedback)));
-  write_each(outputs.gradescope, ".json", students, [](const StudentResult& student) {
-    return student.missing.empty() ? gradescope_report(student.results)
-                                   : gradescope_missing(student);
+  write_each(outputs.gradescope, ".json", students, [&](const StudentResult& student) {
+    return student.missing.empty()
+               ? gradescope_report(student.results, outputs.visibility, outputs.show_expected)
+               : gradescope_missing(student);
   });
   write_each(outputs.junit, ".xml", students, [&](const StudentResult& student) {
     return student.missing.empty() ? junit_report(suite_name, student.results)

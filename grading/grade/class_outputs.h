@@ -12,7 +12,8 @@ struct ClassOutputs {
   std::string csv, json, html;         // files for the class
   std::string gradescope, junit, tap;  // directories: ID.json, ID.xml, ID.tap
   std::string feedback;                // a directory: ID.txt and ID.html
-  bool show_expected = false;          // feedback shows the expected lines too
+  bool show_expected = false;          // feedback and autograder show the expected lines too
+  std::string visibility;              // of each autograder test
 };
 
 // Writes every output asked for; throws std::runtime_error naming a file

@@ -158,9 +158,10 @@ int grade_one(const Options& options, const Suite& suite) {
                 mistake->rule.c_str(), mistake->cases, mistake->failed);
   std::printf("%s%s", options.tap ? "# " : "", cases_summary(results).c_str());
   const std::string name = suite_name(options, suite.program);
-  write_reports({{options.junit, junit_report(name, results)},
-                 {options.json, json_report(name, results)},
-                 {options.gradescope, gradescope_report(results)}});
+  write_reports(
+      {{options.junit, junit_report(name, results)},
+       {options.json, json_report(name, results)},
+       {options.gradescope, gradescope_report(results, suite.visibility, options.show_expected)}});
   return sum.passed == static_cast<int>(results.size()) ? 0 : 1;
 }
 
@@ -172,17 +173,18 @@ bool every_case_passed(const std::vector<StudentResult>& students) {
 }
 
 // The summary line, then every file asked for; a shard's JSON is its part.
-int finish_class(const Options& options, const std::string& name,
+int finish_class(const Options& options, const std::string& name, const std::string& visibility,
                  const std::vector<StudentResult>& students, const Shard* shard,
                  std::size_t class_size) {
   std::printf("%s", class_summary(students).c_str());
   std::fflush(stdout);
   const ClassOutputs outputs{
       options.csv,   shard ? "" : options.json, options.html,     options.gradescope,
-      options.junit, options.tap_directory,     options.feedback, options.show_expected};
+      options.junit, options.tap_directory,     options.feedback, options.show_expected,
+      visibility};
   try {
     write_class_outputs(outputs, name, students);
-    if (shard) write_file(options.json, part_json(name, students, *shard, class_size));
+    if (shard) write_file(options.json, part_json(name, visibility, students, *shard, class_size));
   } catch (const std::exception& failure) {
     stop(failure.what());
   }
@@ -215,7 +217,7 @@ int grade_submissions(const Options& options, const ClassSuites& suites) {
     name_likely_mistake(student.result.results);
     results.push_back(student.result);
   }
-  return finish_class(options, suite_name(options, suites.program()), results,
+  return finish_class(options, suite_name(options, suites.program()), suites.visibility(), results,
                       shard ? &*shard : nullptr, class_size);
 }
 
@@ -232,7 +234,7 @@ int merge(const Options& options) {
     const std::string line = student_line(student);
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  return finish_class(options, merged.suite_name, merged.students, nullptr, 0);
+  return finish_class(options, merged.suite_name, merged.visibility, merged.students, nullptr, 0);
 }
 
 }  // namespace

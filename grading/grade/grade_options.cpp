@@ -66,7 +66,7 @@ void add_reports(CLI::App& app, Options& options) {
                  "with --class: DIR/ID.txt and DIR/ID.html, each student's feedback")
       ->type_name("DIR");
   app.add_flag("--show-expected", options.show_expected,
-               "feedback shows the expected lines of a diff too");
+               "feedback and the autograder's results show the expected lines of a diff too");
 }
 
 // The options that need --class, and --tap's directory, which only it has.

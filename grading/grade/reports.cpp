@@ -130,17 +130,20 @@ std::string json_report(const std::string& suite_name, const std::vector<Graded>
   return json_text(all);
 }
 
-std::string gradescope_report(const std::vector<Graded>& results) {
+std::string gradescope_report(const std::vector<Graded>& results, const std::string& visibility,
+                              bool show_expected) {
   const Totals sum = totals(results);
   nlohmann::json tests = nlohmann::json::array();
   for (const auto& graded : results) {
     const bool passed = graded.verdict == Verdict::pass;
-    tests.push_back(
-        {{"name", graded.name},
-         {"score", passed ? graded.weight : 0.0},
-         {"max_score", graded.weight},
-         {"status", passed ? "passed" : "failed"},
-         {"output", passed ? std::string("PASS\n") : verdict_text(graded) + "\n" + graded.report}});
+    tests.push_back({{"name", graded.name},
+                     {"score", passed ? graded.weight : 0.0},
+                     {"max_score", graded.weight},
+                     {"status", passed ? "passed" : "failed"},
+                     {"visibility", visibility},
+                     {"output", passed ? std::string("PASS\n")
+                                       : verdict_text(graded) + "\n" +
+                                             report_for_students(graded.report, show_expected)}});
   }
   nlohmann::json all = {{"score", sum.score}, {"tests", tests}};
   return json_text(all);

@@ -48,7 +48,10 @@ std::string json_text(const nlohmann::json& report);
 
 std::string junit_report(const std::string& suite_name, const std::vector<Graded>& results);
 std::string json_report(const std::string& suite_name, const std::vector<Graded>& results);
-std::string gradescope_report(const std::vector<Graded>& results);
+// For students: each failed case's report without the expected lines of its
+// diff unless "show_expected", each test of the given visibility.
+std::string gradescope_report(const std::vector<Graded>& results, const std::string& visibility,
+                              bool show_expected);
 // The lines a terminal or a file shows of a case: "NAME VERDICT" and the
 // report indented, coloured when asked.
 std::string case_lines(const Graded& graded, bool colour);

@@ -57,7 +57,7 @@ StudentResult student_of(const nlohmann::json& entry) {
 }
 
 struct Part {
-  std::string suite_name;
+  std::string suite_name, visibility;
   Shard shard;
   std::size_t class_size = 0;
   std::vector<StudentResult> students;
@@ -74,6 +74,7 @@ Part read_part(const std::string& file) {
     part.suite_name = json.at("suite").get<std::string>();
     part.shard = parse_shard(json.at("shard").at("share").get<std::string>());
     part.class_size = json.at("shard").at("students").get<std::size_t>();
+    part.visibility = json.at("shard").at("visibility").get<std::string>();
     for (const auto& entry : json.at("students")) part.students.push_back(student_of(entry));
     return part;
   } catch (const std::exception& bad) {
@@ -104,11 +105,13 @@ bool in_shard(const std::string& id, const Shard& shard) {
          static_cast<std::uint64_t>(shard.index - 1);
 }
 
-std::string part_json(const std::string& suite_name, const std::vector<StudentResult>& share,
-                      const Shard& shard, std::size_t class_size) {
+std::string part_json(const std::string& suite_name, const std::string& visibility,
+                      const std::vector<StudentResult>& share, const Shard& shard,
+                      std::size_t class_size) {
   auto json = nlohmann::json::parse(class_json_report(suite_name, share));
   json["shard"] = {{"share", std::to_string(shard.index) + "/" + std::to_string(shard.count)},
-                   {"students", class_size}};
+                   {"students", class_size},
+                   {"visibility", visibility}};
   for (std::size_t s = 0; s < share.size(); s++) {
     auto& entry = json["students"][s];
     entry["position"] = share[s].position;
@@ -127,10 +130,11 @@ Merged merge_parts(const std::vector<std::string>& files) {
     Part part = read_part(file);
     if (shares.empty()) {
       merged.suite_name = part.suite_name;
+      merged.visibility = part.visibility;
       class_size = part.class_size;
       count = part.shard.count;
-    } else if (part.suite_name != merged.suite_name || part.class_size != class_size ||
-               part.shard.count != count) {
+    } else if (part.suite_name != merged.suite_name || part.visibility != merged.visibility ||
+               part.class_size != class_size || part.shard.count != count) {
       throw std::runtime_error(file +
                                ": a part of another grading (its suite, class or number "
                                "of shards differs)");

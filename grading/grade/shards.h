@@ -22,11 +22,13 @@ bool in_shard(const std::string& id, const Shard& shard);
 
 // A part's JSON: the share's students, each with its place in the whole
 // class of "class_size" students.
-std::string part_json(const std::string& suite_name, const std::vector<StudentResult>& share,
-                      const Shard& shard, std::size_t class_size);
+// The part also keeps when the autograder shows the cases ("visibility").
+std::string part_json(const std::string& suite_name, const std::string& visibility,
+                      const std::vector<StudentResult>& share, const Shard& shard,
+                      std::size_t class_size);
 
 struct Merged {
-  std::string suite_name;
+  std::string suite_name, visibility;
   std::vector<StudentResult> students;  // in the whole class's order
 };
 // Reads and joins parts; throws std::runtime_error naming a part that does

@@ -93,6 +93,12 @@ Suite load_suite(const fs::path& directory) {
   try {
     const auto json = nlohmann::json::parse(read_file(file));
     suite.program = json.value("program", "");
+    suite.visibility = json.value("visibility", suite.visibility);
+    if (suite.visibility != "hidden" && suite.visibility != "after_due_date" &&
+        suite.visibility != "after_published" && suite.visibility != "visible")
+      bad_suite(file, "\"" + suite.visibility +
+                          "\" is not a visibility (hidden, after_due_date, after_published or "
+                          "visible)");
     suite.environment = json.value("environment", std::map<std::string, std::string>{});
     const auto weights = json.value("weights", std::map<std::string, double>{});
     if (!json.contains("cases") || !json["cases"].is_array()) bad_suite(file, "no list \"cases\"");
@@ -130,6 +136,11 @@ ClassSuites load_class_suites(const fs::path& directory) {
 const Suite* ClassSuites::of(const std::string& id) const {
   if (const auto found = own.find(id); found != own.end()) return &found->second;
   return shared ? &*shared : nullptr;
+}
+
+std::string ClassSuites::visibility() const {
+  if (shared) return shared->visibility;
+  return own.empty() ? Suite().visibility : own.begin()->second.visibility;
 }
 
 std::string ClassSuites::program() const {

@@ -25,6 +25,9 @@ struct SuiteCase {
 
 struct Suite {
   std::string program;  // whose cases they are, when suite.json says so
+  // When an autograder shows each case to the student: "hidden",
+  // "after_due_date", "after_published" (unless suite.json says) or "visible".
+  std::string visibility = "after_published";
   std::map<std::string, std::string> environment;
   std::vector<SuiteCase> cases;
 };
@@ -44,5 +47,7 @@ struct ClassSuites {
   const Suite* of(const std::string& id) const;
   // Whose cases they are, when a suite.json says so.
   std::string program() const;
+  // When the cases are shown to the students (Suite::visibility).
+  std::string visibility() const;
 };
 ClassSuites load_class_suites(const fs::path& directory);

@@ -56,6 +56,15 @@ constexpr size_t most_aged_jobs = 20000;
 // Lottery and stride look at every ready job for each quantum.
 constexpr long long most_choice_steps = 1000000000;
 constexpr long long most_tickets = 1000000;
+// Several CPUs are simulated a unit of time at a time.
+constexpr int most_cpus = 64;
+constexpr long long most_cpu_units = 100000000;
+constexpr SchedPolicy several_cpu_policies[] = {SchedPolicy::fcfs,
+                                                SchedPolicy::sjf,
+                                                SchedPolicy::srtf,
+                                                SchedPolicy::priority,
+                                                SchedPolicy::priority_preemptive,
+                                                SchedPolicy::rr};
 // A hyperperiod's jobs each take a few events among all the tasks.
 constexpr long long most_hyperperiod = 1000000000;
 constexpr long long most_periodic_jobs = 1000000;
@@ -108,6 +117,19 @@ void check_sched(const std::vector<Job>& jobs, const SchedOptions& o,
     for (size_t k = 1; k < job.bursts.size(); k += 2) total += job.bursts[k];
   }
   auto has = [&](SchedPolicy p) { return std::count(policies.begin(), policies.end(), p) > 0; };
+  check(o.cpus >= 1 && o.cpus <= most_cpus, "--cpus: from 1 to " + std::to_string(most_cpus));
+  if (o.cpus > 1) {
+    for (SchedPolicy p : policies)
+      check(std::count(std::begin(several_cpu_policies), std::end(several_cpu_policies), p) > 0,
+            "--cpus: " + std::string(policy_name(p)) + " schedules one CPU only");
+    check(o.switch_cost == 0, "--switch-cost: one CPU only");
+    check(o.aging == 0, "--aging: one CPU only");
+    check(std::none_of(jobs.begin(), jobs.end(), [](const Job& j) { return !j.bursts.empty(); }),
+          "--cpus: a workload without I/O bursts only");
+    check((latest + total) <= most_cpu_units / o.cpus, "--cpus: the workload runs more than " +
+                                                           std::to_string(most_cpu_units) +
+                                                           " CPU units, simulated one at a time");
+  }
   if (has(SchedPolicy::rr))
     check(total / o.quantum <= most_slices, "--quantum " + std::to_string(o.quantum) +
                                                 " would cut this workload into more than " +
@@ -256,7 +278,9 @@ Comparison Comparison::of_file(Family family, LineReader& input, const CompareOp
       if (asks_realtime(options.policies))
         return Comparison(periodic_result(input, options), options.style);
       std::vector<Job> jobs = parse_workload(input);
-      const auto policies = policies_named(options.policies, all_sched_policies);
+      const auto policies = options.sched.cpus > 1 && options.policies.empty()
+                                ? policies_named(options.policies, several_cpu_policies)
+                                : policies_named(options.policies, all_sched_policies);
       check_sched(jobs, options.sched, policies);
       return Comparison(
           std::make_unique<SchedForms>(compare_sched(std::move(jobs), policies, options.sched)),

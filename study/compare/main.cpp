@@ -76,6 +76,8 @@ void sched_options(CLI::App& sub, Command& c) {
   sub.add_option("--switch-cost", o.switch_cost, "units spent on each context switch");
   sub.add_option("--io", c.io, "fcfs (one I/O device) or parallel (one a process)")
       ->check(CLI::IsMember({"fcfs", "parallel"}));
+  sub.add_option("--cpus", o.cpus, "CPUs sharing one ready queue (default 1)");
+  sub.add_flag("--affinity", o.affinity, "with --cpus: a job back to its last CPU when idle");
   sub.add_option("--tickets", c.tickets, "lottery and stride: each process's tickets, in order");
   sub.add_option("--seed", o.seed, "the seed of lottery's draws (default 1)");
   sub.add_option("--stride-constant", o.stride_constant,

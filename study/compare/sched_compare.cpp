@@ -99,6 +99,17 @@ std::string rules(const SchedComparison& c) {
                        : "one I/O device serves the I/O bursts first come, first served") +
         "; a process back from I/O enters the ready queue as if it arrived then, and sjf, srtf "
         "and hrrn go by its next CPU burst");
+  if (o.cpus > 1)
+    rules.push_back(
+        std::to_string(o.cpus) +
+        " CPUs, numbered from 0, share one ready queue: at each moment the ready jobs, best "
+        "first, go to the idle CPUs, " +
+        (o.affinity ? "each to the CPU it last ran on when that one is idle, else the "
+                      "lowest-numbered"
+                    : "the lowest-numbered first") +
+        ", and a preemptive policy gives the CPU of the worst running job (the highest-numbered "
+        "of equals) to a strictly better one; a context switch is counted on each CPU; "
+        "utilisation = busy time / (last finish x CPUs)");
   rules.push_back("the CPU is idle while nothing has arrived");
   rules.push_back(
       "a context switch is a dispatch of a job directly after another job ran (a dispatch after "
@@ -194,7 +205,13 @@ std::string sched_text(const SchedComparison& c, const ChartStyle& style) {
   for (const Schedule& s : c.schedules) {
     out += '\n';
     out += std::string(policy_name(s.policy)) + "\n";
-    if (s.timeline.size() + s.io.size() <= most_charted)
+    if (!s.cpus.empty())
+      for (size_t cpu = 0; cpu < s.cpus.size(); ++cpu)
+        out += "CPU " + std::to_string(cpu) + "\n" +
+               (s.cpus[cpu].size() <= most_charted
+                    ? gantt_chart(s.cpus[cpu], style)
+                    : "(no chart: more than " + std::to_string(most_charted) + " segments)\n");
+    else if (s.timeline.size() + s.io.size() <= most_charted)
       out += (s.io.empty() ? "" : "CPU\n") + gantt_chart(s.timeline, style) +
              (s.io.empty() ? "" : io_chart(c, s, style));
     else
@@ -217,6 +234,18 @@ nlohmann::ordered_json sched_json(const SchedComparison& c) {
       if (seg.switching) segment["switch"] = true;
       segments.push_back(std::move(segment));
     }
+    for (size_t cpu = 0; cpu < s.cpus.size(); ++cpu)
+      for (const Segment& seg : s.cpus[cpu])
+        segments.push_back({{"process", optional_json(seg.process)},
+                            {"start", seg.start},
+                            {"end", seg.end},
+                            {"cpu", cpu}});
+    for (size_t cpu = 0; cpu < s.cpus.size(); ++cpu)
+      for (const Segment& seg : s.cpus[cpu])
+        segments.push_back({{"process", optional_json(seg.process)},
+                            {"start", seg.start},
+                            {"end", seg.end},
+                            {"cpu", cpu}});
     for (const Segment& seg : s.io)
       segments.push_back(
           {{"process", *seg.process}, {"start", seg.start}, {"end", seg.end}, {"io", true}});
@@ -269,11 +298,15 @@ std::string sched_csv(const SchedComparison& c) {
 
 std::string sched_svg(const SchedComparison& c) {
   std::vector<std::string> pictures;
-  for (const Schedule& s : c.schedules)
-    if (s.timeline.size() <= most_charted)
-      pictures.push_back(gantt_svg(s.timeline, std::string(policy_name(s.policy)) +
-                                                   ": average waiting " +
-                                                   fixed(s.average_waiting(), 2)));
+  for (const Schedule& s : c.schedules) {
+    const std::string title =
+        std::string(policy_name(s.policy)) + ": average waiting " + fixed(s.average_waiting(), 2);
+    if (s.cpus.empty() && s.timeline.size() <= most_charted)
+      pictures.push_back(gantt_svg(s.timeline, title));
+    for (size_t cpu = 0; cpu < s.cpus.size(); ++cpu)
+      if (s.cpus[cpu].size() <= most_charted)
+        pictures.push_back(gantt_svg(s.cpus[cpu], title + ", CPU " + std::to_string(cpu)));
+  }
   return stacked_svg(pictures, "The workload under each scheduling policy");
 }
 

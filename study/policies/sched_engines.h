@@ -18,6 +18,9 @@ Schedule round_robin(const std::vector<Job>& jobs, const SchedOptions& options);
 Schedule feedback_queues(const std::vector<Job>& jobs, const SchedOptions& options);
 // Highest response ratio next, not preemptive: (waiting + burst) / burst.
 Schedule highest_ratio(const std::vector<Job>& jobs, const SchedOptions& options);
+// fcfs, sjf, srtf, the priority policies and rr on several CPUs.
+Schedule several_cpus(SchedPolicy policy, const std::vector<Job>& jobs,
+                      const SchedOptions& options);
 // lottery and stride: a quantum at a time, to the job the tickets choose.
 Schedule proportional_share(SchedPolicy policy, const std::vector<Job>& jobs,
                             const SchedOptions& options);

@@ -49,7 +49,8 @@ double Schedule::average_response() const {
   return average(*this, &JobFigures::response);
 }
 double Schedule::utilisation() const {
-  return last_finish > 0 ? double(busy) / double(last_finish) : 0;
+  const double cpu_time = double(last_finish) * double(std::max<size_t>(1, cpus.size()));
+  return last_finish > 0 ? double(busy) / cpu_time : 0;
 }
 double Schedule::io_utilisation() const {
   return last_finish > 0 ? double(io_busy) / double(last_finish) : 0;
@@ -61,6 +62,7 @@ double Schedule::throughput() const {
 Schedule schedule(SchedPolicy policy, const std::vector<Job>& jobs, const SchedOptions& options) {
   const bool by_priority =
       policy == SchedPolicy::priority || policy == SchedPolicy::priority_preemptive;
+  if (options.cpus > 1) return several_cpus(policy, jobs, options);
   if (by_priority && options.aging > 0) return aged_priority(policy, jobs, options);
   if (policy == SchedPolicy::rr) return round_robin(jobs, options);
   if (policy == SchedPolicy::mlfq) return feedback_queues(jobs, options);

@@ -74,7 +74,12 @@ struct SchedOptions {
   long long mlfq_boost = 0;   // every job to the top level every so many units; 0: never
   long long aging = 0;        // priority number down by one per so many units waited; 0: none
   long long switch_cost = 0;  // units spent on each context switch
-  bool io_parallel = false;   // every process its own I/O device; one device otherwise
+  bool io_parallel = false;
+  // CPUs sharing one ready queue (fcfs, sjf, srtf, the priority policies and
+  // rr), and whether a job goes back to the CPU it last ran on when that one
+  // is idle.
+  int cpus = 1;
+  bool affinity = false;  // every process its own I/O device; one device otherwise
   // Lottery and stride: each process's tickets in line order (empty: one
   // each), the seed of lottery's draws, and the number stride divides by.
   std::vector<long long> tickets;
@@ -94,6 +99,7 @@ struct Schedule {
   SchedPolicy policy = SchedPolicy::fcfs;
   Timeline timeline;             // idle stretches (and switches) have no process
   Timeline io;                   // the I/O bursts, by the time each began
+  std::vector<Timeline> cpus;    // with several CPUs, each one's (and `timeline` empty)
   std::vector<JobFigures> jobs;  // in the workload's order
   long long context_switches = 0;
   long long busy = 0;

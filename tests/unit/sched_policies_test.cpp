@@ -231,6 +231,35 @@ TEST(SchedPolicies, AJobOfNoTimeEndsAsItIsDispatched) {
   }
 }
 
+TEST(SchedPolicies, TwoCpusShareOneReadyQueueTiesToTheLowestIdleCpu) {
+  SchedOptions options;
+  options.cpus = 2;
+  const std::vector<Job> jobs{{"A", 0, 4, 0}, {"B", 0, 3, 0}, {"C", 1, 2, 0}, {"D", 2, 1, 0}};
+  const study::Schedule fcfs = study::schedule(SchedPolicy::fcfs, jobs, options);
+  ASSERT_EQ(fcfs.cpus.size(), 2u);
+  EXPECT_EQ(chart(fcfs.cpus[0]), "A0-4 D4-5");
+  EXPECT_EQ(chart(fcfs.cpus[1]), "B0-3 C3-5");
+  EXPECT_DOUBLE_EQ(fcfs.utilisation(), 10.0 / 10.0);
+  // srtf: C takes the CPU of the worse of the two running jobs.
+  const std::vector<Job> three{{"A", 0, 5, 0}, {"B", 0, 4, 0}, {"C", 1, 1, 0}};
+  const study::Schedule srtf = study::schedule(SchedPolicy::srtf, three, options);
+  EXPECT_EQ(chart(srtf.cpus[0]), "B0-4 -4-6");
+  EXPECT_EQ(chart(srtf.cpus[1]), "A0-1 C1-2 A2-6");
+  EXPECT_EQ(srtf.context_switches, 2);
+}
+
+TEST(SchedPolicies, AffinityKeepsAJobOnItsLastCpuWhenThatOneIsIdle) {
+  SchedOptions options;
+  options.cpus = 2;
+  options.quantum = 2;
+  const std::vector<Job> jobs{{"A", 0, 2, 0}, {"B", 0, 4, 0}};
+  EXPECT_EQ(chart(study::schedule(SchedPolicy::rr, jobs, options).cpus[0]), "A0-2 B2-4");
+  options.affinity = true;
+  const study::Schedule s = study::schedule(SchedPolicy::rr, jobs, options);
+  EXPECT_EQ(chart(s.cpus[0]), "A0-2 -2-4");
+  EXPECT_EQ(chart(s.cpus[1]), "B0-4");
+}
+
 // A unit-by-unit reference: each unit, the rules choose who runs it.
 struct Reference {
   const std::vector<Job>& jobs;

@@ -3,7 +3,8 @@
 // input: the text a file of that family would hold; options: the command's
 // options by name, each optional: "policies": [...], "quantum",
 // "rr_order": "preempted-first", "mlfq_quanta": "2,4,8", "mlfq_boost",
-// "aging", "switch_cost", "io": "parallel", "tickets": "3,1,2", "stride_constant", "frames":
+// "aging", "switch_cost", "io": "parallel", "cpus",
+// "affinity": true, "tickets": "3,1,2", "stride_constant", "frames":
 // "1-7", "seed" (of lottery and of paging's random), "head", "cylinders",
 // "direction": "up" or "down"; for translate "page_size": "4K",
 // "address_bits", "levels", "level_bits", "tlb", "tlb_policy", "memory_ns",
@@ -32,6 +33,8 @@ study::CompareOptions options_of(const json& given) {
     o.sched.tickets = study::tickets_of(given["tickets"].get<std::string>());
   o.sched.seed = given.value("seed", o.sched.seed);
   o.sched.io_parallel = given.value("io", std::string()) == "parallel";
+  o.sched.cpus = given.value("cpus", o.sched.cpus);
+  o.sched.affinity = given.value("affinity", o.sched.affinity);
   o.sched.stride_constant = given.value("stride_constant", o.sched.stride_constant);
   o.sched.mlfq_boost = given.value("mlfq_boost", o.sched.mlfq_boost);
   o.sched.aging = given.value("aging", o.sched.aging);

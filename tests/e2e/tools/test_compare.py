@@ -206,6 +206,8 @@ def test_standard_input_is_read_when_no_file_is_named():
      "--quantum 1 would cut this workload into more than 20000000 slices"),
     (["sched", "--mlfq-quanta", "fcfs,4"], b"A 0 1\n",
      "--mlfq-quanta: only the last level may be fcfs"),
+    (["sched", "--cpus", "2", "--policies", "fcfs,mlfq"], b"A 0 1\n",
+     "--cpus: mlfq schedules one CPU only"),
     (["sched", "--tickets", "3,1"], b"A 0 1\nB 0 1\nC 0 1\n", "--tickets: 2 counts for 3 processes"),
     (["sched", "--policies", "stride", "--tickets", "3", "--stride-constant", "2"], b"A 0 1\n",
      "--tickets: each at most the stride constant, 2 (a stride is a whole number)"),

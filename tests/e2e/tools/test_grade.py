@@ -507,3 +507,36 @@ subprocess.run(["/bin/sleep", "300"])
     assert grading.returncode == -signal.SIGTERM
     started = [int(pid) for pid in pids.read_text().split()]
     assert len(started) >= 6 and [pid for pid in started if alive(pid)] == []
+
+
+def test_the_autograder_results_keep_a_private_suite_private(tmp_path, suites):
+    """A student's results.json shows their own output near the first
+    difference, not the expected text, unless --show-expected; each test has
+    the suite's visibility, after_published unless suite.json says."""
+    directory, suite = suites["inorder"]
+    student = mutant(tmp_path, "digit", run_real("inorder") + """
+sys.stdout.buffer.write(done.stdout.replace(b"=", b"= "))
+sys.exit(done.returncode)
+""")
+    private = tmp_path / "private"
+    shutil.copytree(directory, private)
+    for options, visibility, shows_expected in (([], "after_published", False),
+                                                (["--show-expected"], "after_published", True),
+                                                ([], "hidden", False)):
+        if visibility == "hidden":
+            listed = json.loads((private / "suite.json").read_text())
+            listed["visibility"] = "hidden"
+            (private / "suite.json").write_text(json.dumps(listed))
+        results = tmp_path / "results.json"
+        done = grade(private, student, options=["--gradescope", results, *options], sandbox=False)
+        assert done.returncode == 1, done.stderr
+        tests = json.loads(results.read_text())["tests"]
+        assert {test["visibility"] for test in tests} == {visibility}
+        failed = [test["output"] for test in tests if test["status"] == "failed"]
+        assert failed and all("first difference at line" in output and "\n+" in output
+                              for output in failed)
+        assert all(("\n-" in output) == shows_expected for output in failed), failed[0]
+    listed["visibility"] = "soon"
+    (private / "suite.json").write_text(json.dumps(listed))
+    done = grade(private, student, sandbox=False)
+    assert done.returncode == 2 and b"is not a visibility" in done.stderr

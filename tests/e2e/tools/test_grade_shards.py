@@ -64,7 +64,8 @@ def test_a_students_share_does_not_depend_on_the_others(course, tmp_path):
     for index in (1, 2):
         done = grade_class(course, tmp_path, "--shard", f"{index}/2", "--json", f"p{index}.json")
         part = json.loads((tmp_path / f"p{index}.json").read_text())
-        assert part["shard"] == {"share": f"{index}/2", "students": len(IDS) + 1}
+        assert part["shard"] == {"share": f"{index}/2", "students": len(IDS) + 1,
+                                 "visibility": "after_published"}
         shares.update({student["student"]: index for student in part["students"]})
         assert done.returncode in (0, 1)
     (tmp_path / "few.csv").write_text("hal\nann\n")
