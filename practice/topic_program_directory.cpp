@@ -7,9 +7,12 @@
 
 #include "practice/topics.h"
 #include "study/engines/dirview/directories.h"
+#include "study/number_text.h"
 
 namespace practice {
 namespace {
+
+using study::n;
 
 const std::vector<std::string> names = {"a.c",  "b.txt", "notes", "cv",  "os.doc", "x",
                                         "lab1", "lab2",  "memo",  "tmp", "run.sh", "key",
@@ -35,10 +38,6 @@ std::string coordinate(const std::string& drawn, const std::string& marker, bool
 // "a green cell from ..." -> "green".
 std::string cell_colour(const std::string& drawn) {
   return drawn.substr(2, drawn.find(" cell from") - 2);
-}
-
-std::string n(long long value) {
-  return std::to_string(value);
 }
 
 // The names as typed, each after a blank.

@@ -6,7 +6,6 @@
 
 #include "study/explain/programs.h"
 #include "study/programs/description.h"
-#include "study/render/json.h"
 
 namespace study {
 
@@ -85,31 +84,6 @@ std::optional<Explained> explain_run(const RunFacts& facts) {
   if (facts.status != 0 && !explained.stopped)
     explained.stopped = "the program ended with status " + std::to_string(facts.status);
   return explained;
-}
-
-std::string explain_json(const RunFacts& facts) {
-  std::optional<Explained> explained = explain_run(facts);
-  return explained ? json_text(explained_json(*explained)) : "null";
-}
-
-std::string explain_svg(const RunFacts& facts) {
-  std::optional<Explained> explained = explain_run(facts);
-  return explained ? explained_svg(*explained) : "";
-}
-
-static RunFacts facts_of(const std::string& program, const std::string& record) {
-  RunFacts facts;
-  facts.program = program;
-  facts.record = record;
-  return facts;
-}
-
-std::string explain_json(const std::string& program, const std::string& record) {
-  return explain_json(facts_of(program, record));
-}
-
-std::string explain_svg(const std::string& program, const std::string& record) {
-  return explain_svg(facts_of(program, record));
 }
 
 }  // namespace study

@@ -31,19 +31,6 @@ std::vector<std::string> files_to_read(const RunFacts& facts);
 // Nothing when the run read no value at all: then there is nothing to explain.
 std::optional<Explained> explain_run(const RunFacts& facts);
 
-// The page's entry points. The page runs a program with OSDEMO_SCANS naming a
-// file of the module's file system, reads that file back when the program
-// ends, and calls
-//   explain_json("turnque", record)   the JSON of explained_json(), as text
-//   explain_svg("turnque", record)    the chart or the tables, as SVG text
-// ("null" and "" when there is nothing to explain). For the file utilities it
-// fills a RunFacts: the status, dupargs's arguments, and files_to_read()
-// each added to a TextStreamReader from the module's file system.
-std::string explain_json(const RunFacts& facts);
-std::string explain_json(const std::string& program, const std::string& record);
-std::string explain_svg(const RunFacts& facts);
-std::string explain_svg(const std::string& program, const std::string& record);
-
 bool is_explained_program(const std::string& program);
 
 }  // namespace study

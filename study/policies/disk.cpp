@@ -80,10 +80,6 @@ std::string_view policy_name(DiskPolicy policy) {
   return name_in(names, policy);
 }
 
-std::optional<DiskPolicy> disk_policy_named(std::string_view name) {
-  return policy_in(names, name);
-}
-
 DiskRun serve(DiskPolicy policy, const std::vector<long long>& requests,
               const DiskOptions& options) {
   const long long last = options.cylinders - 1;

@@ -20,7 +20,6 @@ inline constexpr DiskPolicy all_disk_policies[] = {DiskPolicy::fcfs, DiskPolicy:
                                                    DiskPolicy::look, DiskPolicy::clook};
 
 std::string_view policy_name(DiskPolicy policy);
-std::optional<DiskPolicy> disk_policy_named(std::string_view name);
 
 struct DiskOptions {
   long long head = 0;

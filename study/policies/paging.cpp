@@ -69,10 +69,6 @@ std::string_view policy_name(PagingPolicy policy) {
   return name_in(names, policy);
 }
 
-std::optional<PagingPolicy> paging_policy_named(std::string_view name) {
-  return policy_in(names, name);
-}
-
 NextUses next_uses(const References& references) {
   NextUses next;
   next.ahead.resize(references.ids.size());

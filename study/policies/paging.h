@@ -30,7 +30,6 @@ inline constexpr PagingPolicy all_paging_policies[] = {PagingPolicy::fifo,  Pagi
                                                        PagingPolicy::clock, PagingPolicy::random};
 
 std::string_view policy_name(PagingPolicy policy);
-std::optional<PagingPolicy> paging_policy_named(std::string_view name);
 
 struct PagingOptions {
   std::uint64_t seed = 1;  // for `random`

@@ -35,10 +35,6 @@ std::string_view policy_name(SchedPolicy policy) {
   return name_in(names, policy);
 }
 
-std::optional<SchedPolicy> sched_policy_named(std::string_view name) {
-  return policy_in(names, name);
-}
-
 double Schedule::average_waiting() const {
   return average(*this, &JobFigures::waiting);
 }

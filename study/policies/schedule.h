@@ -63,7 +63,6 @@ inline constexpr SchedPolicy all_sched_policies[] = {SchedPolicy::fcfs,
 inline constexpr long long unlimited_quantum = 4000000000000000000LL;
 
 std::string_view policy_name(SchedPolicy policy);
-std::optional<SchedPolicy> sched_policy_named(std::string_view name);
 
 struct SchedOptions {
   long long quantum = 4;

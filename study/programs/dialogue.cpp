@@ -8,7 +8,8 @@ namespace study {
 
 class DialogueReader {
  public:
-  explicit DialogueReader(ValueSource& source) : source_(source) {}
+  DialogueReader(const Description& description, ValueSource& source)
+      : description_(description), source_(source) {}
 
   // Reads the steps into `answers`; `outer` are the levels around it, where
   // a count may stand. False when the source ran out.
@@ -30,12 +31,16 @@ class DialogueReader {
   }
 
  private:
-  static int times_of(const Step& step, const std::vector<const Answers*>& outer) {
+  // The count's value, none when negative, at most what the tables hold.
+  int times_of(const Step& step, const std::vector<const Answers*>& outer) const {
+    const int most = description_.field(step.count).high;
     for (auto level = outer.rbegin(); level != outer.rend(); ++level)
-      if (const Value* count = (*level)->find(step.count)) return std::max(count->number, 0);
+      if (const Value* count = (*level)->find(step.count))
+        return std::clamp(count->number, 0, most);
     throw std::logic_error("no count called " + step.count + " before " + step.repeat);
   }
 
+  const Description& description_;
   ValueSource& source_;
 };
 
@@ -88,7 +93,8 @@ std::vector<std::string> Answers::words(const std::string& role) const {
 
 std::optional<Answers> read_dialogue(const Description& description, ValueSource& source) {
   Answers answers;
-  if (!DialogueReader(source).read(description.dialogue, answers, {})) return std::nullopt;
+  if (!DialogueReader(description, source).read(description.dialogue, answers, {}))
+    return std::nullopt;
   return answers;
 }
 

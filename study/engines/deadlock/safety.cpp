@@ -1,13 +1,11 @@
 // safety.cpp: the engine of safechk.
 #include "study/engines/deadlock/safety.h"
 
+#include "study/number_text.h"
+
 namespace study {
 
 namespace {
-
-std::string n(long long value) {
-  return std::to_string(value);
-}
 
 std::string vector_text(const std::vector<long long>& values) {
   std::string text = "(";

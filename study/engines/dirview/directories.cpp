@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "study/number_text.h"
+
 namespace study {
 
 namespace {
@@ -10,9 +12,6 @@ namespace {
 constexpr std::array<int, 9> cell_colours = {2, 5, 1, 3, 4, 6, 8, 7, 9};
 constexpr int font_width = 8;
 
-std::string n(long long value) {
-  return std::to_string(value);
-}
 std::string point(long long x, long long y) {
   return "(" + n(x) + ", " + n(y) + ")";
 }

@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "study/number_text.h"
+
 namespace study {
 
 namespace {
 
 using Frames = std::vector<std::optional<int>>;
-
-std::string n(long long value) {
-  return std::to_string(value);
-}
 
 // One reference's step: a hit, or a fault loading "frame" with its victim.
 void record(PagingRun& run, int reference, const Frames& frames, bool fault,

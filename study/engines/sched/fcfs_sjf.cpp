@@ -3,13 +3,11 @@
 
 #include <string>
 
+#include "study/number_text.h"
+
 namespace study {
 
 namespace {
-
-std::string n(long long value) {
-  return std::to_string(value);
-}
 
 // The names still to run after position "done" in the running order.
 std::vector<std::string> waiting_after(const std::vector<std::string>& order, std::size_t done) {

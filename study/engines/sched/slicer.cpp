@@ -3,13 +3,11 @@
 
 #include <string>
 
+#include "study/number_text.h"
+
 namespace study {
 
 namespace {
-
-std::string n(long long value) {
-  return std::to_string(value);
-}
 
 struct Slice {
   std::size_t owner;

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "study/number_text.h"
+
 namespace study {
 
 namespace {
-
-std::string n(long long value) {
-  return std::to_string(value);
-}
 
 struct Entry {
   TypedJob job;
