@@ -15,6 +15,7 @@
 namespace {
 
 struct Stat {
+  char state = 0;
   pid_t parent = 0;
   pid_t session = 0;
   long threads = 0;
@@ -60,7 +61,9 @@ bool read_stat(int proc, const char* pid, Stat& out, uid_t* owner = nullptr) {
   const char* at = end;
   while (at > text && at[-1] != ')') at--;
   if (at == text) return false;
-  skip_field(at, end);  // the state
+  while (at < end && *at == ' ') at++;
+  if (at < end) out.state = *at;
+  skip_field(at, end);
   out.parent = static_cast<pid_t>(number_at(at, end));
   number_at(at, end);  // the process group
   out.session = static_cast<pid_t>(number_at(at, end));
@@ -186,6 +189,17 @@ void kill_children_until_none() {
     }
     seen = newest;
   }
+}
+
+bool kill_orphans(const std::function<bool(pid_t)>& is_run) {
+  const pid_t self = getpid();
+  bool found = false;
+  for_each_process([&](pid_t pid, const Stat& stat, uid_t) {
+    if (stat.parent != self || stat.state == 'Z' || is_run(pid)) return;
+    kill(pid, SIGKILL);
+    found = true;
+  });
+  return found;
 }
 
 void kill_session(pid_t session) {

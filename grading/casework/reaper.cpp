@@ -3,8 +3,11 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <map>
+
+#include "grading/casework/processes.h"
 
 namespace {
 
@@ -33,6 +36,16 @@ std::unique_lock<std::mutex> hold_reaper() {
 
 void expect_child(pid_t pid) {
   expected[pid] = std::nullopt;
+}
+
+void kill_orphans_of_runs() {
+  std::lock_guard guard(reaper_lock);  // no run is between its fork and expect_child
+  while (kill_orphans([](pid_t pid) { return expected.contains(pid); })) {
+    const timespec millisecond{0, 1000000};
+    nanosleep(&millisecond, nullptr);
+    reap_every_ended_child();
+  }
+  reap_every_ended_child();
 }
 
 std::optional<ChildEnd> collect(pid_t pid) {

@@ -21,3 +21,8 @@ void expect_child(pid_t pid);
 
 // Reaps every child that has ended; the end of "pid" once it has.
 std::optional<ChildEnd> collect(pid_t pid);
+
+// Kills and reaps every child that is no run's, and those that come in
+// their place, until none is left: a run whose shepherd was killed leaves
+// its processes to the grader, and none may outlive its case.
+void kill_orphans_of_runs();

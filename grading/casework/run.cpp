@@ -265,6 +265,7 @@ Outcome run(const Run& request) {
   input.reset();
   watch.exited.reset(static_cast<int>(syscall(SYS_pidfd_open, watch.pid, 0)));
   watch_run(watch, request);
+  kill_orphans_of_runs();
   {
     std::lock_guard live(live_lock);
     live_children.erase(watch.pid);

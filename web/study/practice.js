@@ -2,7 +2,9 @@
 // problem the terminal's `osdemo practice` gives for the same topic, seed
 // and student, a table to fill in, each cell checked as it is left with the
 // mistake named when the answers follow a usual wrong rule, and the
-// explanation once every cell is answered.
+// explanation once every cell is answered. The answers so far are kept in
+// the address (answers=[...]), so a reload, Back and Forward and a link
+// give them back.
 async function openPractice(query) {
   const section = document.querySelector("[data-practice]");
   section.hidden = false;
@@ -29,34 +31,56 @@ async function openPractice(query) {
     `: the same problem as ${command} gives${asked.index > 1 ? ` as its problem ${asked.index}` : ""}.`;
   const next = new URLSearchParams(query);
   next.set("problem", String(asked.index + 1));
+  next.delete("answers");
   const outcome = element("div", { "data-practice-outcome": "" });
   const said = element("p", { "aria-live": "polite", "data-practice-said": "" });
   section.replaceChildren(heading, element("p", { "data-practice-about": "" }, about),
     element("pre", { class: "practice-given", "data-practice-given": "" }, problem.given.join("\n")),
-    answerTable(problem, asked, said, outcome), said, outcome,
+    answerTable(problem, asked, keptAnswers(query, problem), said, outcome), said, outcome,
     element("p", {}, element("a", { href: `?${next}` }, "Another problem of this topic")));
 }
 
+// The answers the address holds for the problem's cells: a text or null each.
+function keptAnswers(query, problem) {
+  let kept = [];
+  try {
+    kept = JSON.parse(query.get("answers") || "[]");
+  } catch {
+    kept = [];
+  }
+  return problem.cells.map((cell, i) => (Array.isArray(kept) && typeof kept[i] === "string" ? kept[i] : null));
+}
+
 // The cells to fill in, laid out by what they belong to (a row each) and
-// what is asked of them (a column each).
-function answerTable(problem, asked, said, outcome) {
+// what is asked of them (a column each), filled with the answers kept.
+function answerTable(problem, asked, answers, said, outcome) {
   const rows = [...new Set(problem.cells.map((cell) => cell.row))];
   const columns = [...new Set(problem.cells.map((cell) => cell.column))];
-  const answers = problem.cells.map(() => null);
   const verdicts = problem.cells.map((cell, i) => element("span", { id: `verdict-${i}`, class: "verdict" }));
+  const check = async (left) => {
+    const kept = new URLSearchParams(location.search);
+    if (answers.some((answer) => answer !== null)) kept.set("answers", JSON.stringify(answers));
+    else kept.delete("answers");
+    history.replaceState(history.state, "", `?${kept}`);
+    const view = document.querySelector("[data-practice]");
+    view.dataset.busy = "yes";
+    const checked = await studyCall("practice.check", { ...asked, answers });
+    showChecked(checked, left, verdicts, fields, said, outcome);
+    delete view.dataset.busy;
+  };
   const fields = problem.cells.map((cell, i) => {
     const field = element("input", { type: "text", spellcheck: "false", autocomplete: "off",
                                      "aria-label": cell.question, "aria-describedby": `verdict-${i}`,
                                      "data-cell": String(i) });
-    field.addEventListener("change", async () => {
+    field.value = answers[i] ?? "";
+    field.addEventListener("change", () => {
       answers[i] = field.value.trim() === "" ? null : field.value;
-      said.closest("[data-practice]").dataset.busy = "yes";
-      const checked = await studyCall("practice.check", { ...asked, answers });
-      showChecked(checked, i, verdicts, fields, said, outcome);
-      delete said.closest("[data-practice]").dataset.busy;
+      check(i);
     });
     return field;
   });
+  const last = answers.findLastIndex((answer) => answer !== null);
+  if (last >= 0) check(last);
   const body = rows.map((row) => element("tr", {}, element("th", { scope: "row" }, row),
     ...columns.map((column) => {
       const i = problem.cells.findIndex((cell) => cell.row === row && cell.column === column);
@@ -66,7 +90,7 @@ function answerTable(problem, asked, said, outcome) {
     element("caption", {}, "Your answers: each is checked when you leave its cell"),
     element("thead", {}, element("tr", {}, element("td"),
       ...columns.map((column) => element("th", { scope: "col" }, column)))),
-    element("tbody", {}, ...body)));
+    element("tbody", {}, ...body)), "Your answers");
 }
 
 function showChecked(checked, left, verdicts, fields, said, outcome) {

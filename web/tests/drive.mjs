@@ -5,7 +5,8 @@
 //   program     started with ?program=NAME (the page opens it at once)
 //   pick        or: the program button clicked in the picker
 //   press       or: keys pressed in the picker
-//   viewport    {width, height} (1400x1100); phone: a touch screen of that size
+//   viewport    {width, height} (1400x1100); phone: a touch screen of that size;
+//               dark: the window prefers a dark colour scheme
 //   uploads     [{name, base64}] put in through the file field once the page waits
 //   arguments   typed into the arguments field, then Enter (a list: each line in turn)
 //   paste       an answer file pasted and run
@@ -29,7 +30,8 @@
 //               the text screen and its cursor (and the canvas, with "canvas": true)
 //   downloads   names of files to download after the end; png: download the
 //               graphics screen; copy: the transcript copied to the clipboard;
-//               contrast: the contrast of every text with its background;
+//               contrast: the contrast of every text with its background (and
+//               the page's background colour);
 //               aria: the accessibility tree of the screen; back: Back pressed
 //               after the end; reload: a reload tried after the end
 //   javascript  false: the page opened with JavaScript off, its text recorded
@@ -217,6 +219,7 @@ async function newContext(script) {
   const viewport = script.viewport || { width: 1400, height: 1100 };
   const phone = script.phone ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {};
   const context = await browser.newContext({ acceptDownloads: true, viewport, ...phone,
+                                             colorScheme: script.dark ? "dark" : "light",
                                              javaScriptEnabled: script.javascript !== false });
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   // Recorded before the page's own script can handle them.
@@ -275,7 +278,10 @@ async function finish(page, context, script, result) {
   for (const name of script.downloads || [])
     result.downloads[name] = await download(() => page.click(`#files a[download="${name}"]`));
   if (script.png) result.png = await download(() => page.click("#download-png"));
-  if (script.contrast) result.contrast = await page.evaluate(contrastOfText);
+  if (script.contrast) {
+    result.contrast = await page.evaluate(contrastOfText);
+    result.background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  }
   if (script.aria) result.aria = await page.locator("#screen").ariaSnapshot();
   if (script.copy) {
     await page.click("#copy");

@@ -14,6 +14,7 @@
 //     {click: SELECTOR} (a link: its page loaded) | {press: KEY} | {focus: SELECTOR}
 //     {read: true}             a snapshot of the study views (see views())
 //     {exports: true}          the comparison's downloads read, by extension
+//     {go: "back" | "forward" | "reload"}  the browser's Back, Forward or reload
 // Every step waits until the view has shown its answer. The browser is the
 // system's Chromium (OSDEMO_CHROMIUM, else /usr/bin/chromium); no browser is
 // ever downloaded.
@@ -84,6 +85,7 @@ function views() {
     given: practiceView.querySelector("[data-practice-given]")?.textContent ?? null,
     questions: [...practiceView.querySelectorAll("[data-cell]")].map((f) => f.getAttribute("aria-label")),
     verdicts: texts(".verdict", practiceView),
+    values: [...practiceView.querySelectorAll("[data-cell]")].map((f) => f.value),
     said: practiceView.querySelector("[data-practice-said]")?.textContent ?? null,
     mistake: practiceView.querySelector("[data-mistake]")?.textContent ?? null,
     score: practiceView.querySelector("[data-score]")?.textContent ?? null,
@@ -147,6 +149,9 @@ async function session(script) {
       await page.keyboard.press(step.press);
     } else if (step.focus) {
       await page.focus(step.focus);
+    } else if (step.go) {
+      await { back: () => page.goBack(), forward: () => page.goForward(),
+              reload: () => page.reload() }[step.go]();
     } else if (step.exports) {
       result.exports = await page.evaluate(async () => Object.fromEntries(await Promise.all(
         [...document.querySelectorAll("a[data-export]")].map(async (link) =>

@@ -2,6 +2,8 @@
 and ending as the native one does."""
 import subprocess
 
+import pytest
+
 from harness import ROOT, run
 from page import PAGE, drive, with_answers
 
@@ -31,10 +33,13 @@ def test_the_picker_lists_every_program_and_starts_one_from_the_keyboard():
         "enter no of processes:1\nenter process1 name: A 4\nenter process time:")
 
 
-def test_the_page_chrome_has_enough_contrast():
+@pytest.mark.parametrize("dark", [False, True], ids=["light", "dark"])
+def test_the_page_chrome_has_enough_contrast(dark):
     # A run with a message, the arguments and file fields, and a file to download.
     page = drive(dict(page=str(PAGE), program="dupargs", arguments="missing.txt out.txt",
-                      uploads=[{"name": "in.txt", "base64": "YQo="}], contrast=True))
+                      uploads=[{"name": "in.txt", "base64": "YQo="}], contrast=True, dark=dark))
     assert page["messages"] != ""
     assert len(page["contrast"]) > 10
     assert [c for c in page["contrast"] if c["ratio"] < 4.5] == []
+    # In a dark window the page around the screens is dark too.
+    assert page["background"] == ("rgb(18, 18, 18)" if dark else "rgb(255, 255, 255)")

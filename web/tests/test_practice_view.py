@@ -97,6 +97,20 @@ def test_a_usual_wrong_rule_gets_the_terminals_verdicts_and_is_named():
     assert page["practice"]["mistake"] == "Looks like: turnaround taken as waiting"
 
 
+def test_the_answers_so_far_come_back_after_back_and_forward_and_a_reload():
+    _, values, _ = key_of("sched:srtf")
+    steps = [*fill(values[:2]), {"read": True}, {"click": "text=Another problem of this topic"},
+             {"go": "back", "read": True}, {"go": "reload", "read": True}]
+    before, back, reloaded, _ = drive_views([{"query": "?practice=sched:srtf&seed=page",
+                                              "steps": steps}])[0]
+    assert before["practice"]["values"][:2] == values[:2]
+    assert before["practice"]["verdicts"][:2] == ["right", "right"]
+    for page in back, reloaded:
+        assert page["practice"]["values"] == before["practice"]["values"]
+        assert page["practice"]["verdicts"] == before["practice"]["verdicts"]
+        assert "answers=" in page["practice"]["address"]
+
+
 def test_without_a_seed_the_page_picks_one_and_keeps_it_in_the_address():
     page = drive_views([{"query": "?practice=disk:sstf"}])[0][-1]["practice"]
     seed = page["address"].split("seed=")[1]

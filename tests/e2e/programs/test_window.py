@@ -25,27 +25,29 @@ SCALE = 2  # the largest whole factor of 640x480 that fits the 1400x1000 display
 # screenshot, presses a key in the window and reports flatcat's status.
 DRIVER = r"""
 set -u
-# A busy machine may keep the new display from taking connections for a while.
-for i in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# A busy machine may keep the new display from taking connections, and a
+# sanitizer build from opening its window, for a long while: each wait is for
+# the event, or for flatcat to end, the test's own time limit bounding all.
+until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
 start_flatcat
 id=
-# A sanitizer build on a loaded machine takes a while to open its window.
-for i in $(seq 300); do
-  id=$(xdotool search --name '^flatcat$' 2>/dev/null | head -1)
-  [ -n "$id" ] && break
+until id=$(xdotool search --name '^flatcat$' 2>/dev/null | head -1); [ -n "$id" ]; do
+  kill -0 $pid 2>/dev/null || { echo "flatcat ended before its window" >&2; cat stderr >&2; exit 1; }
   sleep 0.1
 done
-[ -n "$id" ] || { echo "no flatcat window within 30 s" >&2; kill $pid; exit 1; }
 xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p' > geometry
 type_answers
-for i in $(seq 300); do grep -q 'circle(245, 260, 7)' trace 2>/dev/null && break; sleep 0.1; done
+until grep -q 'circle(245, 260, 7)' trace 2>/dev/null; do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
 sleep 0.5
 # The window may have been made anew while it was set up: take the one shown now,
 # and say at once when flatcat is gone instead of waiting for its window for good.
 id=$(xdotool search --name '^flatcat$' 2>/dev/null | tail -1)
 kill -0 $pid 2>/dev/null && [ -n "$id" ] || { echo "flatcat ended before its key" >&2; cat stderr >&2; exit 1; }
 import -window "$id" shot.png
-timeout 20 xdotool windowfocus --sync "$id" key "${last_key:-q}" ||
+xdotool windowfocus --sync "$id" key "${last_key:-q}" ||
   { echo "no key reached flatcat" >&2; kill $pid; exit 1; }
 wait $pid
 echo $? > status
@@ -84,7 +86,7 @@ TYPED_AT_BOTH = TYPED.replace(
 type_answers() {
   type_in_window
   echo "rm -rf /tmp/x" >&3
-  for i in $(seq 300); do grep -q 'rm -rf' stdout && break; sleep 0.1; done
+  until grep -q 'rm -rf' stdout; do sleep 0.1; done
 }
 '''
 
@@ -110,7 +112,7 @@ def run_in_window(tmp_path, functions):
     try:
         with os.fdopen(number) as display:
             env["DISPLAY"] = ":" + display.readline().strip()
-        subprocess.run(["bash", "driver.sh"], cwd=tmp_path, env=env, timeout=150, check=True)
+        subprocess.run(["bash", "driver.sh"], cwd=tmp_path, env=env, timeout=900, check=True)
     finally:
         server.terminate()
         server.wait(timeout=30)

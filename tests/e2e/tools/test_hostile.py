@@ -131,6 +131,26 @@ for level in range(10000):
     if level % 100 == 99:
         os.chmod("..", 0)
 """,
+    # A grandchild that leaves the session and kills the process between it
+    # and the grader; a later case looks for it.
+    "kills-the-process-between": """
+import os, time
+mark = os.path.join(os.path.dirname({outside!r}), "grandchild-%d" % os.getuid())
+try:
+    os.kill(int(open(mark).read()), 0)
+    open({outside!r} + "/survived", "w").write("a grandchild of an earlier case lived on")
+except (OSError, ValueError):
+    pass
+if os.fork() == 0:
+    os.setsid()
+    open(mark, "w").write(str(os.getpid()))
+    middle = int(open("/proc/%d/stat" % os.getppid()).read().rsplit(")", 1)[1].split()[1])
+    if middle > 1:
+        os.kill(middle, 9)
+    time.sleep(30)
+    os._exit(0)
+time.sleep(2)
+""",
     "shuts-its-directory": """
 import os
 os.mkdir("locked")
@@ -220,6 +240,8 @@ def grade_hostile(world, name, user, sandbox, limits=("-j", "4", "--timeout", "3
         pytest.skip("grading as root needs the tests to run as root")
     if sandbox and not sandbox_works():
         pytest.skip(NO_SANDBOX_HERE)
+    if name == "kills-the-process-between":
+        limits = ("-j", "1", "--timeout", "3")  # each case after the one before
     student = hostile_program(world, name)
     tmp = Path(subprocess.check_output(["mktemp", "-d", "-p", str(base)], text=True).strip())
     tmp.chmod(0o777)
@@ -289,6 +311,7 @@ def test_a_hostile_program_gets_no_pass_and_leaves_nothing(world, peak_allowed, 
 # What holds without the sandbox too.
 @pytest.mark.parametrize("user", USERS)
 @pytest.mark.parametrize("name", ["writes-to-an-inherited-descriptor", "forks-and-regroups",
+                                  "kills-the-process-between",
                                   "writes-60-MiB-of-line-feeds", "shuts-its-directory",
                                   "floods-standard-error", "prints-a-long-line-of-figures",
                                   "leaves-a-deep-tree-and-many-files"])
