@@ -17,7 +17,7 @@ declare -A tool_packages=(
   [grade]="libcli11-dev nlohmann-json3-dev bubblewrap"
 )
 # The tests beside everything they build and drive.
-test_packages=(libgtest-dev libgmock-dev pkg-config python3-pytest python3-pexpect python3-pyte
+test_packages=(libgtest-dev libgmock-dev pkg-config python3-pytest python3-pexpect python3-pyte python3-yaml
                xvfb xauth xdotool imagemagick x11-apps mandoc lintian dpkg-dev fakeroot
                man-db bash-completion shellcheck clang-format time git)
 # The browser edition (web/build), and what its tests drive it with.

@@ -1,7 +1,10 @@
 // generate_paging.cpp: cases of the five page-replacement programs.
 #include <algorithm>
+#include <cstdlib>
 
 #include "grading/cases/generate.h"
+#include "study/inputs/references.h"
+#include "study/policies/paging.h"
 #include "study/programs/description.h"
 
 namespace {
@@ -151,6 +154,37 @@ Case too_many(Random& random) {
   return result;
 }
 
+// The usual policies a paging program's may be mistaken for.
+constexpr study::PagingPolicy usual_policies[] = {
+    study::PagingPolicy::fifo, study::PagingPolicy::lru, study::PagingPolicy::opt,
+    study::PagingPolicy::lfu};
+
+long long faults_of(study::PagingPolicy policy, const std::vector<int>& pages, int frames) {
+  const auto references = study::references_of(std::vector<long long>(pages.begin(), pages.end()));
+  return study::count_faults(policy, references, frames, {});
+}
+
+// A string on which the program's policy faults at least twice more or
+// fewer than each other usual policy, so that a program following another
+// fails it; strings of 12 references or more are drawn until one does.
+template <const Pager& shape, study::PagingPolicy policy>
+Case tells_policy(Random& random) {
+  for (;;) {
+    const int frames =
+        shape.fixed_frames != 0 ? 3 : random.between(2, std::min(4, shape.most_frames));
+    auto pages = random_pages(random.between(12, shape.capacity), random);
+    for (auto& page : pages) page %= frames + 3;  // few pages, so that choices matter
+    const long long own = faults_of(policy, pages, frames);
+    bool tells = true;
+    for (const auto other : usual_policies)
+      tells = tells && (other == policy || std::abs(faults_of(other, pages, frames) - own) >= 2);
+    if (tells)
+      return dialogue(shape, pages, frames,
+                      std::string(study::policy_name(policy)) + " faults " + std::to_string(own) +
+                          " times, every other usual policy two or more away");
+  }
+}
+
 template <const Pager& shape>
 std::vector<CaseClass> classes() {
   std::vector<CaseClass> list = {
@@ -170,12 +204,24 @@ std::vector<CaseClass> classes() {
   return list;
 }
 
+// The classes of a program following "policy", with one telling it from the
+// other usual policies. farsight's five references are too few for one: no
+// string of five tells two policies apart by two faults.
+template <const Pager& shape, study::PagingPolicy policy>
+std::vector<CaseClass> classes_telling() {
+  auto list = classes<shape>();
+  list.push_back({"policy", "the program's policy two faults or more from each other usual one",
+                  tells_policy<shape, policy>});
+  return list;
+}
+
 }  // namespace
 
 void add_paging_cases(std::map<std::string, ProgramCases>& programs) {
-  programs["agedpg"] = {classes<three_frames>(), {}};
-  programs["stalepg"] = {classes<three_frames>(), {}};
+  using study::PagingPolicy;
+  programs["agedpg"] = {classes_telling<three_frames, PagingPolicy::fifo>(), {}};
+  programs["stalepg"] = {classes_telling<three_frames, PagingPolicy::lru>(), {}};
   programs["farsight"] = {classes<farsight>(), {}};
-  programs["rarepg"] = {classes<rarepg>(), {}};
-  programs["rarepg2"] = {classes<rarepg>(), {}};
+  programs["rarepg"] = {classes_telling<rarepg, PagingPolicy::lfu>(), {}};
+  programs["rarepg2"] = {classes_telling<rarepg, PagingPolicy::lfu>(), {}};
 }

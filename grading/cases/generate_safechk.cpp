@@ -161,9 +161,14 @@ Case one_unit(Random& random) {
   }
 }
 
+// A count of no process, or of fewer than none, with the resource classes
+// the dialogue asks for next and no process rows: with none every process
+// is completed, with fewer the state is unsafe; both end with status 0.
 template <int sign>
 Case process_count(Random& random) {
-  return count_only(random, sign, "a count of ", " processes");
+  State state{sign * random.between(1, 20), random.between(1, 4), {}, {}, {}, {}};
+  for (int j = 0; j < state.classes; j++) state.free.push_back(random.between(0, 3));
+  return dialogue(state, sign == 0 ? "no process" : "a negative count of processes");
 }
 
 }  // namespace
@@ -180,8 +185,8 @@ void add_safechk_cases(std::map<std::string, ProgramCases>& programs) {
           {"too-many", "a count over the tables' capacity (status 1)", too_many},
           {"not-a-number", "a word where a number is asked (status 1)", spoiled_number<typical>},
           {"end-of-input", "the answers end early (status 1)", end_of_input<typical>},
-          {"zero-count", "a count of 0 processes", process_count<0>},
-          {"negative-count", "a negative count of processes", process_count<-1>},
+          {"zero-count", "no process: every process is completed", process_count<0>},
+          {"negative-count", "a negative count of processes: unsafe", process_count<-1>},
           {"one-unit", "one free unit decides between safe and unsafe", one_unit},
       },
       {}};

@@ -248,6 +248,14 @@ Case long_quantum(Random& random) {
                   "a quantum longer than every burst");
 }
 
+// Every job arrives after time 0: waiting counted from time 0 and waiting
+// counted from arrival differ for each of them.
+Case late_arrivals(Random& random) {
+  auto jobs = jobs_of(random_bursts(typical_count(turnque, random), random));
+  for (auto& job : jobs) job.arrival = random.between(1, 10);
+  return dialogue(turnque, jobs, random.between(1, 6), "every job arrives after time 0");
+}
+
 template <const Scheduler& shape>
 std::vector<CaseClass> classes() {
   std::vector<CaseClass> list = {
@@ -275,6 +283,9 @@ std::vector<CaseClass> classes() {
     list.push_back({"quantum-zero", "a quantum of 0 (status 1)", quantum_zero});
     list.push_back({"negative-burst", "a negative burst (status 1)", negative_burst});
     list.push_back({"tied-arrivals", "two jobs arrive at the same time", tied_arrivals});
+    list.push_back({"late-arrivals",
+                    "every job arrives after time 0: waiting from 0 and from arrival differ",
+                    late_arrivals});
   }
   return list;
 }

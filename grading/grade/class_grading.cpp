@@ -62,6 +62,7 @@ std::vector<Student> students_of(const fs::path& submissions, const Settings& co
   for (const auto& id : ids) {
     Student student;
     student.result.id = id;
+    student.result.position = students.size();
     student.settings = common;
     student.suite = suites.of(id);
     if (!roster.empty() && !on_roster.contains(id)) student.result.note = "not on the roster";

@@ -152,10 +152,21 @@ std::vector<Edit> edits(const std::vector<Line>& a, const std::vector<Line>& b, 
   return all;
 }
 
-// A line of the diff; a very long one is cut (the first difference says where).
-std::string shown(char mark, const Line& line) {
+// Where the first difference lies: its line on each side, and its byte in
+// them when known.
+struct Focus {
+  int expected_line = 0, got_line = 0;
+  std::size_t column = std::string_view::npos;
+};
+
+// A line of the diff; a very long one is cut, around the first difference
+// when it holds it.
+std::string shown(char mark, const Line& line, const Focus& focus) {
+  const int focus_line = mark == '+' ? focus.got_line : focus.expected_line;
   std::string text(1, mark);
-  text += visible_excerpt(line.text);
+  text += line.number == focus_line && focus.column != std::string_view::npos
+              ? visible_window(line.text, focus.column)
+              : visible_excerpt(line.text);
   text += "\n";
   if (!line.ended) text += "\\ no line end at end of output\n";
   return text;
@@ -165,7 +176,7 @@ std::string shown(char mark, const Line& line) {
 // lines beyond the windows ("a_beyond", "b_beyond") count as removed and
 // added in the last hunk.
 std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whitespace mode,
-                    int a_beyond, int b_beyond) {
+                    int a_beyond, int b_beyond, const Focus& focus) {
   const auto script = edits(a, b, mode);
   const int context = 2, room = 40;
   std::string text = "--- expected\n+++ got\n";
@@ -201,7 +212,7 @@ std::string unified(const std::vector<Line>& a, const std::vector<Line>& b, Whit
       const char mark = script[j] == Edit::keep ? ' ' : script[j] == Edit::remove ? '-' : '+';
       const Line& line = script[j] == Edit::add ? b[bi + b_count] : a[ai + a_count];
       if (printed < room) {
-        body += shown(mark, line);
+        body += shown(mark, line, focus);
         printed++;
       } else {
         hidden++;
@@ -251,20 +262,60 @@ void beyond(Lines a, Lines b, Whitespace mode, int& a_beyond, int& b_beyond) {
   while (b.next()) b_beyond++;
 }
 
+std::string line_and_column(std::size_t line, std::size_t column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // The report, from the window that starts two lines before the first
-// difference ("where").
+// difference; "where" says it in words, "note" what is known of it.
 std::string report(const std::string& what, std::string_view expected, std::string_view got,
-                   Whitespace mode, int expected_first, int got_first, const std::string& where) {
+                   Whitespace mode, int expected_first, int got_first, const Focus& focus,
+                   const std::string& where, const std::string& note = "") {
   Lines a_lines(expected, mode, expected_first), b_lines(got, mode, got_first);
   const auto a = window(a_lines), b = window(b_lines);
   int a_beyond = 0, b_beyond = 0;
   beyond(a_lines, b_lines, mode, a_beyond, b_beyond);
-  return what + " differs: first difference at " + where + "\n" +
-         unified(a, b, mode, a_beyond, b_beyond);
+  return what + " differs: first difference at " + where + "\n" + note +
+         unified(a, b, mode, a_beyond, b_beyond, focus);
 }
 
-std::string line_and_column(std::size_t line, std::size_t column) {
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+bool same_under(std::string_view expected, std::string_view got, Whitespace mode) {
+  Lines a(expected, mode), b(got, mode);
+  for (;;) {
+    const auto x = a.next(), y = b.next();
+    if (!x && !y) return true;
+    if (!x || !y || !same(*x, *y, mode)) return false;
+  }
+}
+
+// A byte at a difference, in words: "a tab"; "nothing" past the end.
+std::string white_space_name(std::string_view text, std::size_t at, bool expected) {
+  if (at >= text.size()) return "the end of the output";
+  switch (text[at]) {
+    case ' ':
+      return "a space";
+    case '\t':
+      return "a tab";
+    case '\r':
+      return "a carriage return";
+    case '\n':
+      return "a line end";
+    case '\f':
+      return "a form feed";
+    case '\v':
+      return "a vertical tab";
+    default:
+      return expected ? "no white space" : "none";
+  }
+}
+
+// "only white space differs: a tab expected, a space found at line 3,
+// column 12" when the two are the same but for white space.
+std::string white_space_note(std::string_view expected, std::string_view got, std::size_t at,
+                             const std::string& where) {
+  if (!same_under(expected, got, Whitespace::all)) return "";
+  return "only white space differs: " + white_space_name(expected, at, true) + " expected, " +
+         white_space_name(got, at, false) + " found at " + where + "\n";
 }
 
 // Byte for byte: the first differing byte, and the line it is on.
@@ -289,8 +340,10 @@ std::optional<std::string> exact_difference(const std::string& what, std::string
         start >= 2 ? before.rfind('\n', start - 2) : std::string_view::npos;
     start = previous == std::string_view::npos ? 0 : previous + 1;
   }
+  const std::string where = line_and_column(line, at - line_start + 1);
   return report(what, expected.substr(start), got.substr(start), Whitespace::exact, first, first,
-                line_and_column(line, at - line_start + 1));
+                Focus{static_cast<int>(line), static_cast<int>(line), at - line_start}, where,
+                white_space_note(expected, got, at, where));
 }
 
 // Line by line under a white-space rule.
@@ -310,17 +363,19 @@ std::optional<std::string> relaxed_difference(const std::string& what, std::stri
       continue;
     }
     std::string where = "line " + std::to_string(y ? y->number : last_b + 1);
+    Focus focus{x ? x->number : 0, y ? y->number : 0};
     if (mode == Whitespace::trailing && x && y) {
       const auto p = trimmed(x->text), q = trimmed(y->text);
       std::size_t column = 0;
       while (column < p.size() && column < q.size() && p[column] == q[column]) column++;
       where = line_and_column(y->number, column + 1);
+      focus.column = column;
     }
     const Line a_from =
         a_before.empty() ? x.value_or(Line{{}, true, 1, expected.size()}) : a_before[0];
     const Line b_from = b_before.empty() ? y.value_or(Line{{}, true, 1, got.size()}) : b_before[0];
     return report(what, expected.substr(a_from.start), got.substr(b_from.start), mode,
-                  a_from.number, b_from.number, where);
+                  a_from.number, b_from.number, focus, where);
   }
 }
 
@@ -375,15 +430,17 @@ std::optional<std::string> streamed_difference(const std::string& what, const fs
     const std::uintmax_t start = starts[back];
     const int first = static_cast<int>(line - back);
     return report(what, part_of(expected, start, 1 << 20), part_of(got, start, 1 << 20),
-                  Whitespace::exact, first, first, line_and_column(line, at - starts[0] + 1));
+                  Whitespace::exact, first, first,
+                  Focus{static_cast<int>(line), static_cast<int>(line), at - starts[0]},
+                  line_and_column(line, at - starts[0] + 1));
   }
 }
 
 }  // namespace
 
-std::string visible(std::string_view line) {
+std::string visible(std::string_view line, bool ends_line) {
   std::size_t trailing = line.size();
-  while (trailing > 0 && line[trailing - 1] == ' ') trailing--;
+  while (ends_line && trailing > 0 && line[trailing - 1] == ' ') trailing--;
   std::string text;
   for (std::size_t i = 0; i < line.size(); i++) {
     const unsigned char ch = line[i];
@@ -406,8 +463,18 @@ std::string visible(std::string_view line) {
 
 std::string visible_excerpt(std::string_view line, std::size_t widest) {
   if (line.size() <= widest) return visible(line);
-  return visible(line.substr(0, widest)) + "... (" + std::to_string(line.size() - widest) +
+  return visible(line.substr(0, widest), false) + "... (" + std::to_string(line.size() - widest) +
          " more bytes)";
+}
+
+std::string visible_window(std::string_view line, std::size_t at, std::size_t widest) {
+  if (line.size() <= widest) return visible(line);
+  // A quarter of the window before the difference, the rest after it.
+  const std::size_t start = std::min(at > widest / 4 ? at - widest / 4 : 0, line.size() - widest);
+  const std::size_t after = line.size() - start - widest;
+  return (start > 0 ? "(" + std::to_string(start) + " bytes before) ..." : "") +
+         visible(line.substr(start, widest), after == 0) +
+         (after > 0 ? "... (" + std::to_string(after) + " more bytes)" : "");
 }
 
 std::string errors_excerpt(std::string_view errors) {

@@ -30,14 +30,20 @@ std::optional<std::string> file_difference(const std::string& what,
                                            const std::filesystem::path& got, Whitespace mode);
 
 // A line as a report shows it: \r, \t, \\ and \xNN for the other control
-// bytes, bytes above 126 and spaces at the end.
-std::string visible(std::string_view line);
+// bytes, bytes above 126 and spaces at the end of the line; a part cut from
+// within a line ("ends_line" false) has no such end.
+std::string visible(std::string_view line, bool ends_line = true);
 
 // The first "widest" bytes of a line as visible() shows them; a line cut
 // there ends in "... (N more bytes)", so a report stays small whatever a
 // program writes.
 inline constexpr std::size_t excerpt_width = 200;
 std::string visible_excerpt(std::string_view line, std::size_t widest = excerpt_width);
+// The part of a line around its byte "at" as visible() shows it: at most
+// "widest" bytes, what is left out before and after counted, so the first
+// difference shows however far along a long line it lies.
+std::string visible_window(std::string_view line, std::size_t at,
+                           std::size_t widest = excerpt_width);
 
 // A program's standard error as a report shows it (it is not compared):
 // "standard error:" and its first ten lines, each cut as visible_excerpt

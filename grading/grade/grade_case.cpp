@@ -22,6 +22,30 @@ std::vector<std::string> lines_of_file(const fs::path& file) {
   return lines;
 }
 
+// What a program that did not end by itself had printed last: the end of
+// its standard output, five lines at most, each cut to its last bytes.
+std::string output_tail(std::string_view output) {
+  if (output.empty()) return "no standard output before it ended\n";
+  if (output.back() == '\n') output.remove_suffix(1);
+  const std::size_t most = 5;
+  std::vector<std::string_view> last;  // from the end; one more tells there were more
+  for (std::size_t end = output.size(); last.size() <= most;) {
+    const std::size_t newline = end == 0 ? std::string_view::npos : output.rfind('\n', end - 1);
+    const std::size_t from = newline == std::string_view::npos ? 0 : newline + 1;
+    last.push_back(output.substr(from, end - from));
+    if (newline == std::string_view::npos) break;
+    end = newline;
+  }
+  const bool more = last.size() > most;
+  if (more) last.pop_back();
+  std::string text =
+      more ? "standard output before it ended, its last " + std::to_string(most) + " lines:\n"
+           : "standard output before it ended:\n";
+  for (auto line = last.rbegin(); line != last.rend(); ++line)
+    text += "  " + visible_window(*line, line->size()) + "\n";
+  return text;
+}
+
 std::set<std::string> names_in(const fs::path& directory) {
   std::set<std::string> names;
   std::error_code error;
@@ -95,13 +119,14 @@ bool ended_early(const Outcome& outcome, const Settings& settings, Graded& grade
     case Outcome::End::signalled:
       graded.verdict = Verdict::crash;
       graded.signal = outcome.status;
-      graded.report =
-          "ended by " + signal_name(outcome.status) + "\n" + errors_excerpt(outcome.errors);
+      graded.report = "ended by " + signal_name(outcome.status) + "\n" +
+                      errors_excerpt(outcome.errors) + output_tail(outcome.output);
       return true;
     case Outcome::End::exited:
       return false;
   }
   graded.report = limit;
+  if (graded.verdict == Verdict::timeout) graded.report += output_tail(outcome.output);
   return true;
 }
 
@@ -175,18 +200,18 @@ std::string compare_files(const Settings& settings, const Suite& suite, const Su
   return report + unexpected_entries(work, wanted, screen_file(suite));
 }
 
-// "looks like: ..." when the figures printed are those of a usual wrong rule.
-std::string diagnosis(const Suite& suite, const SuiteCase& each, const std::string& printed) {
+// The usual wrong rules whose figures the program printed.
+std::vector<std::string> rules_shown(const Suite& suite, const SuiteCase& each,
+                                     const std::string& printed) {
   const fs::path answers = each.directory / "answers";
-  if (suite.program.empty() || !fs::exists(answers)) return "";
-  const auto rule = practice::looks_like(suite.program, read_file(answers), printed);
-  return rule ? "looks like: " + *rule + "\n" : "";
+  if (suite.program.empty() || !fs::exists(answers)) return {};
+  return practice::rules_shown(suite.program, read_file(answers), printed);
 }
 
 }  // namespace
 
 Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase& each) {
-  Graded graded{each.name, each.class_name, each.weight, Verdict::pass, 0, "", 0};
+  Graded graded{each.name, each.class_name, each.weight, Verdict::pass, 0, "", 0, {}};
   TemporaryDirectory work("osdemo-grade");
   if (fs::is_directory(each.directory / "files"))
     fs::copy(each.directory / "files", work.path(), fs::copy_options::recursive);
@@ -212,7 +237,7 @@ Graded grade_case(const Settings& settings, const Suite& suite, const SuiteCase&
   if (!graded.report.empty()) {
     graded.verdict = Verdict::fail;
     graded.report += errors_excerpt(outcome.errors);
-    graded.report += diagnosis(suite, each, outcome.output);
+    graded.rules_shown = rules_shown(suite, each, outcome.output);
   }
   return graded;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "grading/casework/processes.h"
@@ -24,6 +25,7 @@
 #include "grading/grade/class_outputs.h"
 #include "grading/grade/grade_options.h"
 #include "grading/grade/grade_pool.h"
+#include "grading/grade/shards.h"
 #include "study/inputs/roster.h"
 
 namespace {
@@ -151,6 +153,9 @@ int grade_one(const Options& options, const Suite& suite) {
   kill_children_until_none();
   if (!setup_error.empty()) stop(setup_error);
   const Totals sum = totals(results);
+  if (const auto mistake = name_likely_mistake(results))
+    std::printf("%slooks like: %s (in %d of %d failed cases)\n", options.tap ? "# " : "",
+                mistake->rule.c_str(), mistake->cases, mistake->failed);
   std::printf("%s%s", options.tap ? "# " : "", cases_summary(results).c_str());
   const std::string name = suite_name(options, suite.program);
   write_reports(
@@ -160,12 +165,46 @@ int grade_one(const Options& options, const Suite& suite) {
   return sum.passed == static_cast<int>(results.size()) ? 0 : 1;
 }
 
+bool every_case_passed(const std::vector<StudentResult>& students) {
+  return std::all_of(students.begin(), students.end(), [](const StudentResult& student) {
+    return student.missing.empty() &&
+           totals(student.results).passed == static_cast<int>(student.results.size());
+  });
+}
+
+// The summary line, then every file asked for; a shard's JSON is its part.
+int finish_class(const Options& options, const std::string& name, const std::string& visibility,
+                 const std::vector<StudentResult>& students, const Shard* shard,
+                 std::size_t class_size) {
+  std::printf("%s", class_summary(students).c_str());
+  std::fflush(stdout);
+  const ClassOutputs outputs{
+      options.csv,   shard ? "" : options.json, options.html,     options.gradescope,
+      options.junit, options.tap_directory,     options.feedback, options.show_expected,
+      visibility};
+  try {
+    write_class_outputs(outputs, name, students);
+    if (shard) write_file(options.json, part_json(name, visibility, students, *shard, class_size));
+  } catch (const std::exception& failure) {
+    stop(failure.what());
+  }
+  return every_case_passed(students) ? 0 : 1;
+}
+
 int grade_submissions(const Options& options, const ClassSuites& suites) {
   std::vector<Student> students;
+  std::optional<Shard> shard;
+  std::size_t class_size = 0;
   try {
     const auto roster = options.roster.empty() ? std::vector<std::string>{}
                                                : read_roster(options.roster, options.roster_column);
     students = students_of(options.submissions, options.grading, suites, roster);
+    class_size = students.size();
+    if (!options.shard.empty()) {
+      shard = parse_shard(options.shard);
+      std::erase_if(students,
+                    [&](const Student& student) { return !in_shard(student.result.id, *shard); });
+    }
   } catch (const std::exception& failure) {
     stop(failure.what());
   }
@@ -174,29 +213,35 @@ int grade_submissions(const Options& options, const ClassSuites& suites) {
   kill_children_until_none();
   if (!setup_error.empty()) stop(setup_error);
   std::vector<StudentResult> results;
-  bool all_passed = true;
-  for (const auto& student : students) {
+  for (auto& student : students) {
+    name_likely_mistake(student.result.results);
     results.push_back(student.result);
-    all_passed =
-        all_passed && student.result.missing.empty() &&
-        totals(student.result.results).passed == static_cast<int>(student.result.results.size());
   }
-  std::printf("%s", class_summary(results).c_str());
-  const ClassOutputs outputs{options.csv,        options.json,          options.html,
-                             options.gradescope, options.junit,         options.tap_directory,
-                             options.feedback,   options.show_expected, suites.visibility()};
+  return finish_class(options, suite_name(options, suites.program()), suites.visibility(), results,
+                      shard ? &*shard : nullptr, class_size);
+}
+
+// The parts of a sharded grading, joined: the lines and files of the whole
+// class graded at once.
+int merge(const Options& options) {
+  Merged merged;
   try {
-    write_class_outputs(outputs, suite_name(options, suites.program()), results);
+    merged = merge_parts(options.merge);
   } catch (const std::exception& failure) {
     stop(failure.what());
   }
-  return all_passed ? 0 : 1;
+  for (const auto& student : merged.students) {
+    const std::string line = student_line(student);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  return finish_class(options, merged.suite_name, merged.visibility, merged.students, nullptr, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options = parse_options(argc, argv);
+  if (!options.merge.empty()) return merge(options);
   const ClassSuites suites = set_up(options);
   signal(SIGPIPE, SIG_IGN);
   prctl(PR_SET_CHILD_SUBREAPER, 1);

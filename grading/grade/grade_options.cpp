@@ -72,17 +72,49 @@ void add_reports(CLI::App& app, Options& options) {
 // The options that need --class, and --tap's directory, which only it has.
 void check_class_options(const CLI::App& app, const Options& options) {
   const bool tap = app.count("--tap") > 0;
+  if (!options.shard.empty() && options.json.empty())
+    stop("--shard needs --json FILE, where the shard's part of the results goes");
   if (options.submissions.empty()) {
     for (const auto& [name, value] : {std::pair{"--csv", options.csv},
                                       {"--roster", options.roster},
                                       {"--html", options.html},
-                                      {"--feedback", options.feedback}})
+                                      {"--feedback", options.feedback},
+                                      {"--shard", options.shard}})
       if (!value.empty()) stop(std::string(name) + " needs --class");
     if (!options.tap_directory.empty())
       stop("--tap takes a directory only with --class (alone, TAP goes to standard output)");
   } else if (tap && options.tap_directory.empty()) {
     stop("with --class, --tap names the directory of the students' TAP files: --tap DIR");
   }
+}
+
+bool merging(int argc, char** argv) {
+  for (int i = 1; i < argc && std::string(argv[i]) != "--"; i++)
+    if (std::string(argv[i]) == "--merge") return true;
+  return false;
+}
+
+// osdemo grade --merge PART... with the class's outputs.
+Options parse_merge_options(int argc, char** argv) {
+  Options options;
+  CLI::App app{
+      "Joins the parts of a class graded in shards (--shard K/N) into the results of "
+      "the whole class.",
+      "osdemo grade --merge"};
+  app.add_option("--merge", options.merge, "the parts, one per shard")
+      ->type_name("PART...")
+      ->required()
+      ->expected(1, -1);
+  add_reports(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) std::exit(app.exit(error));
+    stop(error.what());
+  }
+  if (app.count("--tap") > 0 && options.tap_directory.empty())
+    stop("with --merge, --tap names the directory of the students' TAP files: --tap DIR");
+  return options;
 }
 
 }  // namespace
@@ -93,6 +125,7 @@ void stop(const std::string& message) {
 }
 
 Options parse_options(int argc, char** argv) {
+  if (merging(argc, argv)) return parse_merge_options(argc, argv);
   Options options;
   bool help = false;
   const int separator = separator_of(argc, argv, help);
@@ -120,13 +153,17 @@ Options parse_options(int argc, char** argv) {
                  "the roster's id column, named by its heading (default: the first column)")
       ->type_name("NAME")
       ->needs(roster);
+  app.add_option("--shard", options.shard,
+                 "with --class: grade the share K of N of the students, its part in --json")
+      ->type_name("K/N");
   app.add_flag("--no-sandbox", options.no_sandbox,
                "run the programs without the sandbox, with the grader's own rights");
   bool sandbox = true;
   app.add_flag("--sandbox", sandbox, "run each case in the sandbox (the default)");
   app.footer(
       "Options come before --; PROGRAM and its ARGS follow it:\n  osdemo grade DIR [OPTIONS] -- "
-      "PROGRAM [ARGS...]");
+      "PROGRAM [ARGS...]\nThe parts of a class graded in shards are joined with\n  osdemo grade "
+      "--merge PART... [--csv FILE] [--json FILE] [--html FILE] [--feedback DIR] ...");
   try {
     app.parse(separator, argv);
   } catch (const CLI::ParseError& error) {

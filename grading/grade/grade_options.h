@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "grading/grade/grade_case.h"
 
@@ -12,6 +13,8 @@ struct Options {
   std::string junit, json, gradescope, csv;
   std::string tap_directory, feedback, html;  // with --class
   bool show_expected = false;
+  std::string shard;                  // --class: "K/N", the share graded
+  std::vector<std::string> merge;     // the parts to join
   std::string submissions;            // --class: one directory per student
   std::string roster, roster_column;  // the class's students, their ids' column
   bool tap = false;

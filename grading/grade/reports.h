@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,17 @@ struct Graded {
   int signal = 0;      // CRASH: the signal that ended the program
   std::string report;  // why it did not pass, lines ending in line feeds
   double seconds = 0;
+  std::vector<std::string> rules_shown;  // FAIL: the usual wrong rules its figures show
 };
+
+// The usual mistake a run's failed cases show: the wrong rule shown on more
+// of them than any other rule, and on two at least. Each case showing it
+// gets the line "looks like: RULE" at the end of its report.
+struct LikelyMistake {
+  std::string rule;
+  int cases = 0, failed = 0;  // those showing it, of those failed
+};
+std::optional<LikelyMistake> name_likely_mistake(std::vector<Graded>& results);
 
 // A score or a count as the reports write it: "%g".
 std::string number_text(double value);
@@ -62,6 +73,7 @@ struct StudentResult {
   std::string missing;
   std::string note;
   double max_score = 0;
+  std::size_t position = 0;  // its place in the whole class
   std::vector<Graded> results;
 };
 

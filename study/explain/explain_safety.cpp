@@ -73,6 +73,15 @@ nlohmann::json safety_json(const SafetyState& state, const SafetyRun& run) {
 Explained explain_safety(const RunFacts& facts, const ScanRecord&, const Answers& answers) {
   SafetyState state = state_of(answers);
   SafetyRun run = run_safechk(state);
+  // safechk calls the state safe when as many processes finished as were
+  // counted, which fewer than none never are.
+  const bool negative = answers.number("processes") < 0;
+  if (negative) {
+    run.safe = false;
+    run.notes.push_back(
+        "a negative count of processes: the none that finished never make it, so "
+        "the state is unsafe");
+  }
   Explained e;
   e.program = facts.program;
   e.tables = {need_table(state), steps_table(run)};
@@ -85,10 +94,11 @@ Explained explain_safety(const RunFacts& facts, const ScanRecord&, const Answers
                       step.why);
   e.figures.push_back(run.safe ? "safe: every process finishes, in the order " +
                                      (run.sequence.empty() ? "(none)" : list_text(run.sequence))
-                               : "unsafe: " + list_text(run.stuck) + " cannot finish" +
-                                     (run.sequence.empty() ? ""
-                                                           : "; " + list_text(run.sequence) +
-                                                                 " can, in that order"));
+                      : negative ? "unsafe: fewer than no process counted"
+                                 : "unsafe: " + list_text(run.stuck) + " cannot finish" +
+                                       (run.sequence.empty() ? ""
+                                                             : "; " + list_text(run.sequence) +
+                                                                   " can, in that order"));
   e.notes = run.notes;
   e.detail_key = "safety";
   e.detail = safety_json(state, run);

@@ -144,11 +144,11 @@ std::vector<std::optional<std::string>> printed_figures(const study::Description
 
 }  // namespace
 
-std::optional<std::string> looks_like(const std::string& program, const std::string& answers,
-                                      const std::string& printed_text) {
+std::vector<std::string> rules_shown(const std::string& program, const std::string& answers,
+                                     const std::string& printed_text) {
   const study::Description* description = study::description_of(program);
   const auto problem = description ? problem_of(*description, answers) : std::nullopt;
-  if (!problem) return std::nullopt;
+  if (!problem) return {};
   const auto printed = printed_figures(*description, *problem, printed_text);
   auto shows = [&](const std::vector<std::string>& values) {
     bool any = false;
@@ -161,14 +161,11 @@ std::optional<std::string> looks_like(const std::string& program, const std::str
   };
   std::vector<std::string> right;
   for (const Cell& cell : problem->cells) right.push_back(cell.value);
-  if (shows(right)) return std::nullopt;
-  std::optional<std::string> named;
-  for (const WrongRule& rule : problem->wrong_rules) {
-    if (!shows(rule.values)) continue;
-    if (named) return std::nullopt;
-    named = rule.mistake;
-  }
-  return named;
+  if (shows(right)) return {};
+  std::vector<std::string> shown;
+  for (const WrongRule& rule : problem->wrong_rules)
+    if (shows(rule.values)) shown.push_back(rule.mistake);
+  return shown;
 }
 
 }  // namespace practice

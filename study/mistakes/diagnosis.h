@@ -2,16 +2,18 @@
 // when the student's printed figures are those of a usual wrong rule.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace practice {
 
-// The wrong rule whose figures `printed` shows for the case the answers
-// make, when exactly one rule's do and the right rule's do not: "the
-// textbook round robin where turnque's turn rules are asked". Nothing for a
-// program without a catalogue, answers it cannot read, or no such rule.
-std::optional<std::string> looks_like(const std::string& program, const std::string& answers,
-                                      const std::string& printed);
+// Every wrong rule whose figures `printed` shows for the case the answers
+// make ("the textbook round robin where turnque's turn rules are asked"),
+// in the catalogue's order; none when the right rule's figures show, for a
+// program without a catalogue, or answers it cannot read. The grader names
+// a rule only when it shows on more of a student's failed cases than any
+// other, and on two at least.
+std::vector<std::string> rules_shown(const std::string& program, const std::string& answers,
+                                     const std::string& printed);
 
 }  // namespace practice

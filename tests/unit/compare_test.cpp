@@ -52,8 +52,56 @@ TEST(Compare, WhiteSpaceIsVisible) {
   ASSERT_TRUE(report);
   EXPECT_EQ(*report,
             "copy.txt differs: first difference at line 1, column 4\n"
+            "only white space differs: a carriage return expected, a line end found at line 1, "
+            "column 4\n"
             "--- expected\n+++ got\n@@ -1,2 +1,2 @@\n"
             "-one\\r\n-two\\r\n+one\n+two\n\\ no line end at end of output\n");
+}
+
+// The second line of a report when only white space differs, byte for byte.
+TEST(Compare, OnlyWhiteSpaceDifferingIsSaidWhereAndHow) {
+  const struct {
+    const char *expected, *got, *note;
+  } cases[] = {
+      {"P1\t  3\nP2\t 10\n", "P1\t  3\nP2  10\n",
+       "only white space differs: a tab expected, a space found at line 2, column 3"},
+      {"total=3\n", "total=3",
+       "only white space differs: a line end expected, the end of the "
+       "output found at line 1, column 8"},
+      {"a b\n", "ab\n",
+       "only white space differs: a space expected, none found at line 1, "
+       "column 2"},
+      {"a\nb\n", "a\n\nb\n",
+       "only white space differs: no white space expected, a line end "
+       "found at line 2, column 1"},
+      {"a b\n", "a c\n", nullptr},
+      {"ab\n", "a b c\n", nullptr},
+  };
+  for (const auto& each : cases) {
+    const auto report = difference("standard output", each.expected, each.got, Whitespace::exact);
+    ASSERT_TRUE(report);
+    const std::size_t second = report->find('\n') + 1;
+    const std::string line = report->substr(second, report->find('\n', second) - second);
+    if (each.note)
+      EXPECT_EQ(line, each.note) << each.expected;
+    else
+      EXPECT_EQ(line, "--- expected") << each.expected;
+  }
+}
+
+// A first difference far along a long line is in the diff's lines, both
+// sides cut around it, the bytes left out counted.
+TEST(Compare, TheDiffShowsTheWindowAroundAFarDifference) {
+  const std::string head(300, 'x'), tail(300, 'y');
+  const auto report = difference("standard output", head + "\t1" + tail + "\n",
+                                 head + " 2" + tail + "\n", Whitespace::exact);
+  ASSERT_TRUE(report);
+  const std::string before = "(250 bytes before) ..." + std::string(50, 'x');
+  const std::string after = std::string(148, 'y') + "... (152 more bytes)";
+  EXPECT_NE(report->find("\n-" + before + "\\t1" + after + "\n"), std::string::npos) << *report;
+  EXPECT_NE(report->find("\n+" + before + " 2" + after + "\n"), std::string::npos) << *report;
+  EXPECT_EQ(visible_window("ab  ", 0, 3), "ab ... (1 more bytes)");
+  EXPECT_EQ(visible_window("abcd ", 4, 3), "(2 bytes before) ...cd\\x20");
 }
 
 TEST(Compare, ALongDiffIsCut) {

@@ -13,6 +13,8 @@ using namespace practice;
 
 namespace {
 
+using Rules = std::vector<std::string>;
+
 // Everything a problem asks and answers, in one text, for the pinned digest.
 std::string problem_text(const Problem& problem) {
   std::string text = problem.topic + "\n";
@@ -304,12 +306,12 @@ TEST(Practice, TheGraderNamesTheRuleAProgramsFiguresFollow) {
   const auto right = rows(0, 5, 8, "total waiting time=13\n avg waiting time=4.333333");
   const auto turnaround = rows(5, 8, 16, "total waiting time=29\n avg waiting time=9.666667");
   const auto whole = rows(0, 5, 8, "total waiting time=13\n avg waiting time=4.000000");
-  EXPECT_EQ(looks_like("inorder", answers, right), std::nullopt);
-  EXPECT_EQ(looks_like("inorder", answers, turnaround), "turnaround taken as waiting");
-  EXPECT_EQ(looks_like("inorder", answers, whole), "the averages by whole-number division");
-  EXPECT_EQ(looks_like("inorder", answers, rows(1, 2, 3, "")), std::nullopt);
-  EXPECT_EQ(looks_like("inorder", "3\nP1\nfive\n", turnaround), std::nullopt);
-  EXPECT_EQ(looks_like("texttaly", "notes.txt\n", turnaround), std::nullopt);
+  EXPECT_EQ(rules_shown("inorder", answers, right), Rules{});
+  EXPECT_EQ(rules_shown("inorder", answers, turnaround), Rules{"turnaround taken as waiting"});
+  EXPECT_EQ(rules_shown("inorder", answers, whole), Rules{"the averages by whole-number division"});
+  EXPECT_EQ(rules_shown("inorder", answers, rows(1, 2, 3, "")), Rules{});
+  EXPECT_EQ(rules_shown("inorder", "3\nP1\nfive\n", turnaround), Rules{});
+  EXPECT_EQ(rules_shown("texttaly", "notes.txt\n", turnaround), Rules{});
 }
 
 // The grader reads a case as its program's description does: inorder takes
@@ -324,8 +326,8 @@ TEST(Practice, TheGraderReadsAsManyProcessesAsTheProgramTakes) {
     turnaround += row;
   }
   turnaround += "total waiting time=55\n avg waiting time=5.500000";
-  EXPECT_EQ(looks_like("inorder", answers, turnaround), "turnaround taken as waiting");
-  EXPECT_EQ(looks_like("inorder", "11\n" + answers.substr(3), turnaround), std::nullopt);
+  EXPECT_EQ(rules_shown("inorder", answers, turnaround), Rules{"turnaround taken as waiting"});
+  EXPECT_EQ(rules_shown("inorder", "11\n" + answers.substr(3), turnaround), Rules{});
 }
 
 // What a program prints may be anything: a line of 50 KB with no line feed,
@@ -347,13 +349,13 @@ TEST(Practice, TheGraderReadsFiguresFromAnyOutputInBoundedWork) {
       {"safechk", "1\n1\n1\n1\n0\n0\n", "process " + digits + " is satisfie"},
   };
   for (const auto& flood : floods)
-    EXPECT_EQ(looks_like(flood.program, flood.answers, flood.printed), std::nullopt)
+    EXPECT_EQ(rules_shown(flood.program, flood.answers, flood.printed), Rules{})
         << flood.program << " on " << flood.printed.size() << " bytes";
   // A figure after a flood is still read: the rows of turnaround times, after
   // a 50 KB first line, are "turnaround taken as waiting".
   const std::string rows =
       "\n       P1\t               5\t   \t         5\n       P2\t               3\t   \t    "
       "     8\n       P3\t               8\t   \t        16\n avg waiting time=9.666667";
-  EXPECT_EQ(looks_like("inorder", "3\nP1\n5\nP2\n3\nP3\n8\n", long_line + rows),
-            "turnaround taken as waiting");
+  EXPECT_EQ(rules_shown("inorder", "3\nP1\n5\nP2\n3\nP3\n8\n", long_line + rows),
+            Rules{"turnaround taken as waiting"});
 }

@@ -5,13 +5,12 @@ for the output before the lines shown)."""
 import os
 import re
 import shlex
-import shutil
 import subprocess
-import tempfile
 
 import pytest
 
-from harness import BIN, ROOT
+from harness import ROOT
+from installed import prefix  # noqa: F401 (a fixture: the build installed)
 from tools import NO_SANDBOX_HERE, sandbox_works, shared_directory
 
 MAN = ROOT / "man"
@@ -86,18 +85,6 @@ PAGES = sorted(p for p in MAN.glob("*.1") if examples(p))
 def test_every_program_page_shows_a_command():
     programs = {p.stem for p in MAN.glob("osdemo-*.1")}
     assert programs <= {p.stem for p in PAGES}
-
-
-@pytest.fixture(scope="module")
-def prefix():
-    """The build installed under a short prefix: the file names the examples type,
-    /usr/share/doc/osdemo/... made to point at it, must stay within the programs'
-    59 characters."""
-    installed = tempfile.mkdtemp(prefix="m", dir="/tmp")
-    subprocess.run(["cmake", "--install", str(BIN.parent), "--prefix", installed],
-                   check=True, capture_output=True, timeout=120)
-    yield installed
-    shutil.rmtree(installed)
 
 
 def run_in_one_shell(commands, prefix, cwd):

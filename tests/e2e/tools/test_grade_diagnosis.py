@@ -33,8 +33,10 @@ def test_a_mutant_is_told_its_mistake_in_every_report(tmp_path, program, source,
     named = [case for case in json.loads(reports["json"].read_text())["cases"]
              if line + "\n" in case["report"]]
     assert named and all(case["verdict"] == "FAIL" for case in named)
-    assert done.stdout.decode().count(f"    {line}\n") == len(named)
-    assert "looks like: " not in done.stdout.decode().replace(line, "")
+    failed = sum(case["verdict"] == "FAIL" for case in json.loads(reports["json"].read_text())["cases"])
+    assert len(named) >= 2
+    assert f"\n{line} (in {len(named)} of {failed} failed cases)\n" in done.stdout.decode()
+    assert done.stdout.decode().count("looks like: ") == 1
     failures = ElementTree.parse(reports["junit"]).getroot().iter("failure")
     assert sum(line in (failure.text or "") for failure in failures) == len(named)
     tests = json.loads(reports["gradescope"].read_text())["tests"]
@@ -46,3 +48,26 @@ def test_output_of_no_rule_is_not_diagnosed():
     make_suite(suite_dir, "inorder", "diagnosis", "--count", "4", "--class", "typical")
     done = grade(suite_dir, "/bin/echo", "7")
     assert done.returncode == 1 and b"FAIL" in done.stdout and b"looks like" not in done.stdout
+
+
+def test_a_mistake_no_rule_reproduces_on_two_cases_is_not_named():
+    """Frames that start as {0, 0, 0} make page 0 a hit before any frame is
+    loaded: no rule of the catalogue does that, whatever fault count one of
+    them happens to share on a case."""
+    suite_dir = shared_directory() / "suite"
+    make_suite(suite_dir, "agedpg", "diagnosis", "--count", "12")
+    done = grade(suite_dir, mutant("agedpg_page0.py"))
+    assert done.returncode == 1 and b"FAIL" in done.stdout
+    assert b"looks like" not in done.stdout, done.stdout.decode()
+
+
+def test_the_capacity_cases_are_diagnosed_too(tmp_path):
+    """inorder's table holds ten processes; its capacity cases are read too."""
+    suite_dir = shared_directory() / "suite"
+    make_suite(suite_dir, "inorder", "diagnosis", "--count", "2", "--class", "capacity")
+    results = tmp_path / "r.json"
+    done = grade(suite_dir, mutant("inorder_turnaround.py"), options=["--json", results])
+    assert "looks like: turnaround taken as waiting (in 2 of 2 failed cases)" in done.stdout.decode()
+    cases = json.loads(results.read_text())["cases"]
+    assert all(case["report"].endswith("looks like: turnaround taken as waiting\n")
+               for case in cases)

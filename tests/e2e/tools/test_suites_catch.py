@@ -1,6 +1,7 @@
 """Each class of a suite catches the fault it names: a mutant with that fault
 fails every case of the class and passes the typical ones."""
 import stat
+from pathlib import Path
 
 import pytest
 
@@ -152,3 +153,42 @@ def test_a_file_left_besides_is_named(tmp_path, suites):
     done = grade(directory, mutant, sandbox=False)
     assert set(verdicts(done.stdout).values()) == {"FAIL"}
     assert done.stdout.decode().count("    unexpected file junk.tmp\n") == len(suite["cases"])
+
+
+@pytest.mark.parametrize("kind, outcome", [("zero-count", "processes are completed."),
+                                           ("negative-count", "Unsafe state occurs.")])
+def test_safechks_count_cases_answer_the_whole_dialogue(tmp_path, kind, outcome):
+    """A count of no process, or fewer, still asks for the resource classes:
+    the case answers them and expects the documented outcome, not the end of
+    the input."""
+    suite = make_suite(tmp_path / "safechk", "safechk", "counts", "--count", "3", "--class", kind)
+    for case in suite["cases"]:
+        directory = tmp_path / "safechk" / case["name"]
+        answers = [int(word) for word in (directory / "answers").read_text().split()]
+        assert (answers[0] == 0) == (kind == "zero-count") and answers[0] <= 0
+        assert len(answers) == 2 + 2 * answers[1]
+        assert (directory / "expected" / "status").read_text().strip() == "0"
+        assert (directory / "expected" / "stdout").read_text().rstrip().endswith(outcome)
+    done = grade(tmp_path / "safechk", program("safechk"), sandbox=False)
+    assert done.returncode == 0, done.stdout.decode()
+
+
+@pytest.mark.parametrize("program_name, source, kind", [
+    ("agedpg", "agedpg_lru.py", "policy"),      # least recently used where FIFO is asked
+    ("agedpg", "agedpg_page0.py", "page-zero"),  # frames that start as {0, 0, 0}
+])
+def test_a_classic_paging_bug_fails_every_case_of_its_class(tmp_path, program_name, source, kind):
+    make_suite(tmp_path / "suite", program_name, "classic", "--count", "6", "--class", kind)
+    student = write_mutant(tmp_path, "#!/usr/bin/python3\n" +
+                           (Path(__file__).parent / "mutants" / source).read_text())
+    done = grade(tmp_path / "suite", student)
+    assert set(verdicts(done.stdout).values()) == {"FAIL"} and len(verdicts(done.stdout)) == 6
+
+
+def test_late_arrivals_tell_waiting_from_arrival_from_waiting_from_time_0(tmp_path):
+    suite = make_suite(tmp_path / "suite", "turnque", "classic", "--count", "4", "--class",
+                       "late-arrivals")
+    for case in suite["cases"]:
+        words = (tmp_path / "suite" / case["name"] / "answers").read_text().split()
+        arrivals = [int(words[2 + 3 * job]) for job in range(int(words[0]))]
+        assert min(arrivals) >= 1, words
