@@ -18,9 +18,9 @@ void write_text(const std::string& text);  // at the cursor, as it stands
 // Writes the format with its values: "%d", "%s", "%f", "%c" and "%%", each
 // with an optional width that right-aligns with spaces and never cuts.
 template <typename... Values>
-void print(const char* format, const Values&... values) {
+void print(Format<std::type_identity_t<Values>...> format, const Values&... values) {
   const FormatArg args[] = {FormatArg(values)..., FormatArg(0)};
-  write_text(format_text(format, args, sizeof...(values)));
+  write_text(format_text(format.text(), args, sizeof...(values)));
 }
 
 // console.cpp: typed answers. What they say of a bad answer is "what": a phrase
@@ -44,9 +44,10 @@ bool scan_number(short& target, const char* what);
 [[noreturn]] void bad_input(const std::string& message);
 
 template <typename... Values>
-[[noreturn]] void bad_input(const char* format, const Values&... values) {
+[[noreturn]] void bad_input(Format<std::type_identity_t<Values>...> format,
+                            const Values&... values) {
   const FormatArg args[] = {FormatArg(values)..., FormatArg(0)};
-  bad_input(format_text(format, args, sizeof...(values)));
+  bad_input(format_text(format.text(), args, sizeof...(values)));
 }
 
 // The program's own name, as messages show it.

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 // One value for a directive: an integer, a real number or a text.
 struct FormatArg {
@@ -23,6 +24,57 @@ struct FormatArg {
 // each may carry a width. A directive without a fitting value is a
 // programming error and throws std::invalid_argument.
 std::string format_text(const char* format, const FormatArg* args, std::size_t count);
+
+// Called only where a literal format does not fit its values: the build
+// fails at the call, naming this.
+void format_directive_without_a_fitting_value();
+
+// A format for the given values' types. A literal is checked while the
+// program is compiled, so a wrong directive or count fails the build; a
+// format held in a variable is checked as it is filled.
+template <typename... Values>
+class Format {
+ public:
+  template <std::size_t size>
+  consteval Format(const char (&literal)[size]) : text_(literal) {
+    check(literal);
+  }
+  template <typename Pointer>
+  requires std::same_as<Pointer, const char*> Format(Pointer text) : text_(text) {}
+
+  const char* text() const { return text_; }
+
+ private:
+  template <typename Value>
+  static consteval FormatArg::Kind kind() {
+    using Plain = std::remove_cvref_t<Value>;
+    if constexpr (std::integral<Plain>) return FormatArg::integer;
+    if constexpr (std::floating_point<Plain>) return FormatArg::real;
+    return FormatArg::text;
+  }
+
+  static consteval void check(const char* text) {
+    constexpr FormatArg::Kind kinds[] = {kind<Values>()..., FormatArg::text};
+    std::size_t next = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+      if (*p != '%') continue;
+      ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+      if (*p == '%') continue;
+      const bool integer = *p == 'd' || *p == 'c';
+      const FormatArg::Kind wanted = integer     ? FormatArg::integer
+                                     : *p == 'f' ? FormatArg::real
+                                                 : FormatArg::text;
+      if ((!integer && *p != 'f' && *p != 's') || next >= sizeof...(Values) ||
+          kinds[next] != wanted)
+        format_directive_without_a_fitting_value();
+      ++next;
+    }
+    if (next != sizeof...(Values)) format_directive_without_a_fitting_value();
+  }
+
+  const char* text_;
+};
 
 // An answer or a file name as a message quotes it: at most 40 characters,
 // then "...", with every control byte and byte above 126 written as \xNN,
