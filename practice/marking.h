@@ -17,11 +17,12 @@ class Marking {
   const std::vector<Problem>& problems() const { return problems_; }
 
   // Records the answer to one cell and returns its verdict, one line:
-  // "right", "wrong: ..." or "mistake: NAME; ..." with the right value and
-  // the step that decides it.
+  // "right", "right: a safe order (the rule stated gives ...)" for another
+  // order the problem accepts, "wrong: ..." or "mistake: NAME; ..." with the
+  // right value and the step that decides it.
   std::string answer(size_t problem, size_t cell, const std::string& text);
 
-  int right_answers() const { return right_; }
+  int right_answers() const;
   int cells() const;
 
   // The wrong rule the answers so far follow: the one rule whose values they
@@ -30,9 +31,12 @@ class Marking {
   std::optional<std::string> mistake() const;
 
  private:
+  // Whether the answer given to a cell is another order's, accepted as right.
+  bool in_another_order(size_t problem, size_t cell) const;
+  bool is_right(size_t problem, size_t cell) const;
+
   std::vector<Problem> problems_;
   std::vector<std::vector<std::optional<std::string>>> answers_;
-  int right_ = 0;
 };
 
 }  // namespace practice

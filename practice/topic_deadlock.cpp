@@ -2,6 +2,8 @@
 // is 3 to 5 processes over three resources; the student gives each process's
 // Need, then the safe sequence a process at a time, then whether the state
 // is safe.
+#include <algorithm>
+
 #include "practice/topics.h"
 #include "study/mistakes/answers.h"
 #include "study/mistakes/wrong_safety.h"
@@ -41,8 +43,8 @@ std::vector<WrongRule> wrong_rules(const Amounts& available,
   add("Need taken as Max", {true, false, false, false});
   add("the work vector not increased when a process finishes", {false, true, false, false});
   add("a need equal to the work taken as not fitting", {false, false, true, false});
-  add("the search carried on after the process that finished, not begun again at the lowest",
-      {false, false, false, true});
+  // A search carried on past the process that finished, not begun again at the
+  // lowest, still gives a safe order: right, not a mistake.
   return rules;
 }
 
@@ -89,6 +91,33 @@ std::vector<std::string> given_of(const State& state) {
   return given;
 }
 
+// Every order in which the processes can finish, each as long as it goes
+// (the same processes finish whatever the order), "none" after the last.
+void add_orders(const State& state, std::vector<int>& done, const Amounts& work,
+                std::vector<std::vector<std::string>>& orders) {
+  const size_t n = state.processes.size();
+  bool extended = false;
+  for (size_t p = 0; p < n; p++) {
+    if (std::find(done.begin(), done.end(), int(p)) != done.end()) continue;
+    const auto& process = state.processes[p];
+    const Amounts need = study::need_of(process);
+    bool fits = true;
+    for (size_t r = 0; r < need.size(); r++) fits = fits && need[r] <= work[r];
+    if (!fits) continue;
+    Amounts after = work;
+    for (size_t r = 0; r < after.size(); r++) after[r] += process.allocation[r];
+    done.push_back(int(p));
+    add_orders(state, done, after, orders);
+    done.pop_back();
+    extended = true;
+  }
+  if (extended) return;
+  std::vector<std::string> order;
+  for (int p : done) order.push_back(state.processes[p].name);
+  order.resize(n, "none");
+  orders.push_back(order);
+}
+
 Problem make(const std::string& name, Random& random) {
   const State state = draw_state(random);
   const auto check = study::check_safety(state.available, state.processes);
@@ -131,6 +160,12 @@ Problem make(const std::string& name, Random& random) {
   problem.cells.push_back({"the state", "safe", AnswerKind::yes_no, values.back(), verdict});
   problem.explanation.push_back(verdict);
   problem.wrong_rules = wrong_rules(state.available, state.processes);
+  // Any order the safety check allows is right; the rule's own comes first.
+  AnyOrder any{n,
+               {std::vector<std::string>(values.begin() + long(n), values.begin() + long(2 * n))}};
+  std::vector<int> done;
+  add_orders(state, done, state.available, any.orders);
+  problem.any_order = any;
   return problem;
 }
 

@@ -31,6 +31,14 @@ struct Cell {
   std::string step;   // the step of the explanation that decides it
 };
 
+// Cells in a row that ask for a sequence of which any of several orders is
+// right, as any safe order of the banker's algorithm is: the first cell's
+// index and every order, a value for each of the cells.
+struct AnyOrder {
+  size_t first = 0;
+  std::vector<std::vector<std::string>> orders;
+};
+
 // A usual wrong rule: its name, and its value for every cell of the problem.
 struct WrongRule {
   std::string mistake;
@@ -47,6 +55,8 @@ struct Problem {
   std::vector<Cell> workings;
   std::vector<std::string> explanation;
   std::vector<WrongRule> wrong_rules;
+  // The cells whose order may differ from the rule's and still be right.
+  std::optional<AnyOrder> any_order;
   // The run drawn as a chart in the explanation, when there is one.
   std::optional<study::Timeline> timeline;
   std::optional<study::PagingRun> paging;

@@ -73,7 +73,7 @@ std::uint64_t digest_of_topics(bool memory) {
 }  // namespace
 
 TEST(Practice, SameSeedSameProblemsOnEveryMachine) {
-  EXPECT_EQ(digest_of_topics(false), 10698121979180273998ULL);
+  EXPECT_EQ(digest_of_topics(false), 14186719091992398980ULL);
   EXPECT_EQ(digest_of_topics(true), 11583748730523386916ULL);
 }
 
@@ -253,6 +253,42 @@ TEST(Practice, ASchedulingSheetLeavesRoomForEachTurnaroundAndTheChart) {
   EXPECT_EQ(key.find("week5"), std::string::npos);
   EXPECT_NE(sheet_id(problems, "s1"),
             sheet_id(problem_set(*topic_named("sched:rr"), "week6", "s1", 1), "s1"));
+}
+
+TEST(Practice, AnySafeOrderIsRightAndNamesNoMistake) {
+  // A problem whose state lets the processes finish in more than one order.
+  std::optional<Problem> found;
+  for (int seed = 1; !found && seed < 200; seed++) {
+    auto problem = problem_set(*topic_named("deadlock"), std::to_string(seed), "", 1)[0];
+    if (problem.any_order && problem.any_order->orders.size() > 1) found = problem;
+  }
+  ASSERT_TRUE(found);
+  const Problem& problem = *found;
+  const AnyOrder& any = *problem.any_order;
+  const auto& rule = any.orders.front();
+  const auto& other = any.orders.back();
+  ASSERT_NE(rule, other);
+  std::string rule_text;
+  for (const auto& name : rule) rule_text += (rule_text.empty() ? "" : " ") + name;
+
+  Marking marking({problem});
+  for (size_t c = 0; c < any.first; c++)
+    EXPECT_EQ(marking.answer(0, c, problem.cells[c].value), "right");
+  for (size_t k = 0; k < other.size(); k++) {
+    const std::string verdict = marking.answer(0, any.first + k, other[k]);
+    if (other[k] == rule[k])
+      EXPECT_EQ(verdict, "right");
+    else
+      EXPECT_EQ(verdict, "right: a safe order (the rule stated gives " + rule_text + ")");
+  }
+  EXPECT_EQ(marking.right_answers(), int(any.first + other.size()));
+  EXPECT_FALSE(marking.mistake());
+
+  // An order no state allows is still wrong: the rule's last process first,
+  // when it could not start.
+  Marking wrong({problem});
+  const std::string verdict = wrong.answer(0, any.first, "P9");
+  EXPECT_EQ(verdict.rfind("wrong: the right value is " + rule[0], 0), 0u) << verdict;
 }
 
 TEST(Practice, AnAnswerThatCannotBeReadIsAskedForAgain) {
