@@ -1,27 +1,11 @@
 // class_reports.cpp: a class's lines, its gradebook and its JSON.
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 #include "grading/grade/reports.h"
+#include "study/render/csv_field.h"
 
 namespace {
-
-// A CSV field, quoted when it must be. One that a spreadsheet would take
-// for a formula (a student's id "=1+1", "@SUM") gets a leading '.
-std::string field(const std::string& given) {
-  const bool formula =
-      !given.empty() && std::string_view("=+-@\t\r").find(given[0]) != std::string_view::npos;
-  const std::string text = formula ? "'" + given : given;
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char ch : text) {
-    if (ch == '"') quoted += '"';
-    quoted += ch;
-  }
-  quoted += '"';
-  return quoted;
-}
 
 // The classes of all the students' cases, in the order they first appear.
 std::vector<std::string> classes_of(const std::vector<StudentResult>& students) {
@@ -101,18 +85,19 @@ std::string gradebook_csv(const std::vector<StudentResult>& students) {
   std::string csv = "student,score,max_score,passed,failed,timeout,crash,too_much_output";
   for (const auto& name : classes) {
     csv += ',';
-    csv += field(name);
+    csv += study::csv_field(name);
   }
   csv += ",note\n";
   for (const auto& student : students) {
     const Counts sum = counts(student.results);
-    std::vector<std::string> row = {field(student.id), number_text(totals(student.results).score),
+    std::vector<std::string> row = {study::csv_field(student.id),
+                                    number_text(totals(student.results).score),
                                     number_text(student.max_score)};
     for (int count : {sum.passed, sum.failed, sum.timeout, sum.crash, sum.too_much_output})
       row.push_back(std::to_string(count));
     for (const auto& name : classes) row.push_back(number_text(class_score(student, name)));
     const bool both = !student.missing.empty() && !student.note.empty();
-    row.push_back(field(student.missing + (both ? "; " : "") + student.note));
+    row.push_back(study::csv_field(student.missing + (both ? "; " : "") + student.note));
     for (std::size_t i = 0; i < row.size(); i++) {
       if (i > 0) csv += ',';
       csv += row[i];

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "study/render/csv_field.h"
 #include "study/render/text_width.h"
 
 namespace study {
@@ -31,17 +32,7 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
 
 std::string csv_line(const std::vector<std::string>& fields) {
   std::string out;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string& f = fields[i];
-    if (i) out += ',';
-    if (f.find_first_of(",\"\r\n") == std::string::npos) {
-      out += f;
-      continue;
-    }
-    out += '"';
-    for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    out += '"';
-  }
+  for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + csv_field(fields[i]);
   return out + "\n";
 }
 

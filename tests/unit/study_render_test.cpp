@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "study/render/chart_style.h"
+#include "study/render/csv_field.h"
 #include "study/render/frame_table.h"
 #include "study/render/gantt.h"
 #include "study/render/json.h"
@@ -185,4 +186,20 @@ TEST(Svg, FrameTableColoursPagesByFirstReferenceAndMarksLoads) {
   EXPECT_FALSE(table.rows[0][5].marked);
   EXPECT_EQ(table.rows[3][5].text, "-");
   EXPECT_EQ(table.rows[4][4].text, "7");
+}
+
+TEST(CsvField, QuotesWhatMustBeQuotedAndNeverLeavesAFormula) {
+  const struct {
+    const char* text;
+    const char* field;
+  } table[] = {
+      {"P1", "P1"},          {"", ""},
+      {"a,b", "\"a,b\""},    {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"=1+1", "'=1+1"},     {"+1+1", "'+1+1"},
+      {"-2+3", "'-2+3"},     {"@SUM", "'@SUM"},
+      {"\tx", "'\tx"},       {"\rx", "\"'\rx\""},
+      {"-3", "-3"},          {"-0.25", "-0.25"},
+      {"=a,b", "\"'=a,b\""}, {"-", "'-"},
+  };
+  for (const auto& row : table) EXPECT_EQ(study::csv_field(row.text), row.field) << row.text;
 }
