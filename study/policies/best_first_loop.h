@@ -13,8 +13,7 @@
 namespace study {
 
 template <typename Ready>
-Schedule best_first_loop(SchedPolicy policy, const std::vector<Job>& jobs, CpuRecord& cpu,
-                         Ready& ready, bool preemptive) {
+Schedule best_first_loop(SchedPolicy policy, CpuRecord& cpu, Ready& ready, bool preemptive) {
   Arrivals& arrivals = cpu.arrivals();
   auto enter = [&](int j) { ready.enter(j, cpu.ready_at(j)); };
   long long now = 0;

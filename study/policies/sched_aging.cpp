@@ -68,7 +68,7 @@ Schedule aged_priority(SchedPolicy policy, const std::vector<Job>& jobs,
                        const SchedOptions& options) {
   CpuRecord cpu(jobs, options);
   AgedReady ready(jobs, cpu, options.aging);
-  return best_first_loop(policy, jobs, cpu, ready, policy == SchedPolicy::priority_preemptive);
+  return best_first_loop(policy, cpu, ready, policy == SchedPolicy::priority_preemptive);
 }
 
 }  // namespace study

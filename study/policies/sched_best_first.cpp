@@ -63,7 +63,7 @@ Schedule best_first(SchedPolicy policy, const std::vector<Job>& jobs, const Sche
   CpuRecord cpu(jobs, options);
   KeyedReady ready(policy, jobs, cpu);
   const bool preemptive = policy == SchedPolicy::srtf || policy == SchedPolicy::priority_preemptive;
-  return best_first_loop(policy, jobs, cpu, ready, preemptive);
+  return best_first_loop(policy, cpu, ready, preemptive);
 }
 
 }  // namespace study

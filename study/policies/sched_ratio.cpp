@@ -42,8 +42,10 @@ class RatioReady {
   bool before(int a, int b, long long now) const {
     const long long ba = cpu_.current_burst(a), bb = cpu_.current_burst(b);
     const long long ra = cpu_.ready_at(a), rb = cpu_.ready_at(b);
-    const __int128 left = __int128(now - ra + ba) * bb;
-    const __int128 right = __int128(now - rb + bb) * ba;
+    // The products may pass 64 bits; the compiler's 128-bit integers hold them.
+    __extension__ using wide = __int128;
+    const wide left = wide(now - ra + ba) * bb;
+    const wide right = wide(now - rb + bb) * ba;
     if (left != right) return left > right;
     return std::tie(ra, a) < std::tie(rb, b);
   }
@@ -72,7 +74,7 @@ class RatioReady {
 Schedule highest_ratio(const std::vector<Job>& jobs, const SchedOptions& options) {
   CpuRecord cpu(jobs, options);
   RatioReady ready(jobs, cpu);
-  Schedule s = best_first_loop(SchedPolicy::hrrn, jobs, cpu, ready, false);
+  Schedule s = best_first_loop(SchedPolicy::hrrn, cpu, ready, false);
   s.choices = std::move(ready.notes);
   return s;
 }

@@ -22,7 +22,7 @@ struct Job {
   long long priority = 0;
   // With I/O, the bursts in turn: CPU, I/O, CPU, ..., CPU (their CPU bursts
   // add up to `burst`); empty: one CPU burst.
-  std::vector<long long> bursts;
+  std::vector<long long> bursts{};
 };
 
 inline size_t cpu_bursts(const Job& job) {

@@ -100,27 +100,29 @@ struct Runs {
 
   std::optional<long long> place(AllocPolicy policy, int name, long long size) {
     const auto all = holes();
-    std::optional<std::pair<long long, long long>> chosen;
-    for (const auto& hole : all) {
-      if (hole.second < size) continue;
-      const bool better = !chosen ||
-                          (policy == AllocPolicy::best && hole.second < chosen->second) ||
-                          (policy == AllocPolicy::worst && hole.second > chosen->second);
-      if (better) chosen = hole;
+    // The chosen hole's index in `all`; all.size() while none is.
+    size_t chosen = all.size();
+    for (size_t h = 0; h < all.size(); ++h) {
+      if (all[h].second < size) continue;
+      const bool better = chosen == all.size() ||
+                          (policy == AllocPolicy::best && all[h].second < all[chosen].second) ||
+                          (policy == AllocPolicy::worst && all[h].second > all[chosen].second);
+      if (better) chosen = h;
     }
     if (policy == AllocPolicy::next) {
-      chosen.reset();
-      for (int pass = 0; pass < 2 && !chosen; ++pass)
-        for (const auto& hole : all)
-          if (hole.second >= size && (pass == 1 || hole.first + hole.second > rover)) {
-            chosen = hole;
+      chosen = all.size();
+      for (int pass = 0; pass < 2 && chosen == all.size(); ++pass)
+        for (size_t h = 0; h < all.size(); ++h)
+          if (all[h].second >= size && (pass == 1 || all[h].first + all[h].second > rover)) {
+            chosen = h;
             break;
           }
     }
-    if (!chosen) return std::nullopt;
-    for (long long at = chosen->first; at < chosen->first + size; ++at) owner[size_t(at)] = name;
-    rover = chosen->first + size;
-    return chosen->first;
+    if (chosen == all.size()) return std::nullopt;
+    const long long start = all[chosen].first;
+    for (long long at = start; at < start + size; ++at) owner[size_t(at)] = name;
+    rover = start + size;
+    return start;
   }
 };
 
