@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(errors.size() <= 10 * (4 * excerpt_width + 32) + 64);
   check_inert(terminal_text(errors));
 
-  const auto rule = practice::looks_like(program, std::string(expected), std::string(got));
-  check(!rule || !rule->empty());
+  for (const auto& rule : practice::rules_shown(program, std::string(expected), std::string(got)))
+    check(!rule.empty());
   return 0;
 }
