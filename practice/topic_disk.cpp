@@ -15,6 +15,11 @@ using study::DiskPolicy;
 
 constexpr long long cylinders = 200;
 
+// "1 cylinder", "24 cylinders".
+std::string cylinders_text(const std::string& count) {
+  return count + (count == "1" ? " cylinder" : " cylinders");
+}
+
 struct DiskTopic {
   const char* name;
   DiskPolicy policy;
@@ -185,8 +190,8 @@ Problem make(const std::string& name, Random& random) {
   long long at = queue.options.head;
   for (size_t k = 0; k < run.order.size(); k++) {
     const std::string step = "from " + std::to_string(at) + " the head goes to " +
-                             std::to_string(run.order[k]) + ", moving " + std::to_string(moves[k]) +
-                             " cylinders";
+                             std::to_string(run.order[k]) + ", moving " +
+                             cylinders_text(std::to_string(moves[k]));
     problem.cells.push_back(
         {ordinal(k) + " request served", "cylinder", AnswerKind::whole, values[2 * k], step});
     problem.cells.push_back(
@@ -196,7 +201,7 @@ Problem make(const std::string& name, Random& random) {
   }
   std::string path;
   for (long long stop : run.path) add_to_list(path, " -> ", std::to_string(stop));
-  const std::string total = "the head's path " + path + " moves " + values.back() + " cylinders";
+  const std::string total = "the head's path " + path + " moves " + cylinders_text(values.back());
   problem.cells.push_back({"total", "movement", AnswerKind::whole, values.back(), total});
   problem.explanation.push_back(total);
   problem.wrong_rules = wrong_rules(topic.policy, queue);
