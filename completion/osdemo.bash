@@ -1,8 +1,9 @@
 # bash completion for osdemo: the program names and the subcommands that
 # `osdemo --help` lists first (not those that work in a clone only), program
 # names after `osdemo cases`, options and program names after `osdemo explain`,
-# the topics after `osdemo practice`, the families after `osdemo compare`, then
-# file names where a program or tool takes them and after < and >.
+# the topics after `osdemo practice`, the families after `osdemo compare` and
+# each family's options and policies, then file names where a program or tool
+# takes them and after < and >.
 _osdemo_programs() {
   command osdemo list 2>/dev/null | cut -d' ' -f1
 }
@@ -24,6 +25,16 @@ _osdemo_practice_topics() {
 }
 _osdemo_compare_families() {
   command osdemo compare --help 2>/dev/null | awk 'listed && $1 { print $1 } /^Subcommands:/ { listed = 1 }'
+}
+
+# A family's options, and the policies its --policies help names ("by name:
+# fcfs, sjf, ... (default: ...)").
+_osdemo_compare_options() {
+  command osdemo compare "$1" --help 2>/dev/null | awk '$1 ~ /^--/ { print $1 }'
+}
+_osdemo_compare_policies() {
+  command osdemo compare "$1" --help 2>/dev/null |
+    sed -n 's/.*--policies .*by name: \(.*\) (default.*/\1/p' | tr -d ',' | tr ' ' '\n'
 }
 
 _osdemo() {
@@ -52,6 +63,10 @@ _osdemo() {
     compare)
       if [ "$COMP_CWORD" -eq 2 ]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_osdemo_compare_families)" -- "$word")
+      elif [ "$previous" = --policies ]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(_osdemo_compare_policies "${COMP_WORDS[2]}")" -- "$word")
+      elif [[ $word == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(_osdemo_compare_options "${COMP_WORDS[2]}")" -- "$word")
       else
         mapfile -t COMPREPLY < <(compgen -f -- "$word")
       fi

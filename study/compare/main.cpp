@@ -22,7 +22,9 @@
 #include "study/compare/paging_compare.h"
 #include "study/inputs/input_error.h"
 #include "study/inputs/numbers.h"
+#include "study/policies/alloc.h"
 #include "study/policies/belady.h"
+#include "study/policies/realtime.h"
 
 namespace {
 
@@ -54,8 +56,22 @@ const char* const prompts[] = {
     "type the addresses, then Ctrl-D",
     "type the requests (SIZE, NAME SIZE, alloc NAME SIZE or free NAME lines), then Ctrl-D"};
 
+// "fcfs, sjf, ...": the names --policies takes, as its help lists them.
+template <typename Policies>
+std::string names_of(const Policies& policies) {
+  std::string names;
+  for (const auto policy : policies)
+    names += (names.empty() ? "" : ", ") + std::string(study::policy_name(policy));
+  return names;
+}
+
+void policies_option(CLI::App& sub, Command& c, const std::string& names,
+                     const std::string& by_default = "all") {
+  sub.add_option("--policies", c.policies,
+                 "the policies to compare, by name: " + names + " (default: " + by_default + ")");
+}
+
 void common_options(CLI::App& sub, Command& c) {
-  sub.add_option("--policies", c.policies, "the policies to compare, by name (default: all)");
   sub.add_option("--json", c.json, "write the comparison as JSON to FILE");
   sub.add_option("--csv", c.csv, "write the figures as CSV to FILE");
   sub.add_option("--svg", c.svg, "draw the charts as SVG into FILE");
@@ -230,9 +246,13 @@ int main(int argc, char** argv) {
       ->expected(0, 1);
   translate_options(*subs[4], command);
   alloc_options(*subs[5], command);
+  policies_option(*subs[0], command,
+                  names_of(study::all_sched_policies) + ", " + names_of(study::all_rt_policies),
+                  "all but " + names_of(study::all_rt_policies) + ", which take periodic tasks");
+  policies_option(*subs[1], command, names_of(study::all_paging_policies));
+  policies_option(*subs[2], command, names_of(study::all_disk_policies));
+  policies_option(*subs[5], command, names_of(study::all_alloc_policies));
   for (CLI::App* sub : subs) common_options(*sub, command);
-  subs[3]->remove_option(subs[3]->get_option("--policies"));
-  subs[4]->remove_option(subs[4]->get_option("--policies"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
