@@ -29,6 +29,20 @@ struct Block {
   int area = 0;
 };
 
+// A free of a held block, said in its step; false, with why, when the
+// name holds none.
+bool freed(const Block& block, AllocStep& step) {
+  if (block.size < 0) {
+    step.why = "no block is held by that name";
+    return false;
+  }
+  step.placed = true;
+  step.at = block.start;
+  step.block = block.size;
+  step.request.size = block.request;
+  return true;
+}
+
 std::vector<Piece> map_of(const std::vector<Hole>& holes, const std::vector<Block>& blocks) {
   std::vector<Piece> map;
   for (const Hole& hole : holes) map.push_back({hole.start, hole.size, -1});
@@ -91,14 +105,7 @@ class Fits {
 
   void release(AllocStep& step) {
     Block& block = blocks_[size_t(step.request.name)];
-    if (block.size < 0) {
-      step.why = "no block is held by that name";
-      return;
-    }
-    step.placed = true;
-    step.at = block.start;
-    step.block = block.size;
-    step.request.size = block.request;
+    if (!freed(block, step)) return;
     auto at = std::lower_bound(holes_.begin(), holes_.end(), block.start,
                                [](const Hole& h, long long start) { return h.start < start; });
     at = holes_.insert(at, {block.start, block.size, block.area});
@@ -214,14 +221,7 @@ class Buddies {
 
   void release(AllocStep& step) {
     Block& block = blocks_[size_t(step.request.name)];
-    if (block.size < 0) {
-      step.why = "no block is held by that name";
-      return;
-    }
-    step.placed = true;
-    step.at = block.start;
-    step.block = block.size;
-    step.request.size = block.request;
+    if (!freed(block, step)) return;
     long long start = block.start;
     int order = block.area;
     const Region& region =
